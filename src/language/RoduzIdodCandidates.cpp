@@ -309,14 +309,15 @@ void TCandidatePass::ScoreByContext(const TPrefix& prefix, TRoduzIdodCandidates&
     const std::string_view context1 = LastWordWithGap(before);
     const std::string_view rest = std::string_view(before).substr(0, before.size() - context1.size());
     const std::string_view earlier = LastWordWithGap(rest);
-    const std::string context2 = earlier.empty() ? std::string() : std::string(earlier) + std::string(context1);
+    // With one word before the prefix both contexts are that word.
+    const std::string context2 = std::string(earlier) + std::string(context1);
     const TLangStringList& statistics = m_checker.RoduzIdodStatistics;
     bool anyContext = false;
     for (TRoduzIdodCandidate& candidate : candidates) {
         candidate.Score = 0;
         if (!context2.empty())
             candidate.Score = TwoWordContextWeight * RoduzIdodCountOf(statistics, context2 + candidate.Text);
-        if (!context1.empty() && (context2.empty() || context1.size() < context2.size()))
+        if (!context1.empty() && context1.size() < context2.size())
             candidate.Score +=
                 OneWordContextWeight * RoduzIdodCountOf(statistics, std::string(context1) + candidate.Text);
         anyContext = anyContext || candidate.Score > 0;
