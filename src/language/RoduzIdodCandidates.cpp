@@ -14,6 +14,7 @@
 #include "platform/TickCount.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -149,8 +150,16 @@ private:
     void FilterCollocations(const TPrefix& prefix, TRoduzIdodCandidates& candidates) const;
     void AgreeInNumber(const TPrefix& prefix, TRoduzIdodCandidates& candidates) const;
     void ScoreByContext(const TPrefix& prefix, TRoduzIdodCandidates& candidates) const;
-    void ScoreByNeighbourhood(TRoduzIdodCandidates& candidates) const;
-    void ScanParagraph(const std::string& lowered, int32_t skipEnd, const std::vector<std::string>& targets,
+    void ScoreByNeighbourhood(const TPrefix& prefix, TRoduzIdodCandidates& candidates) const;
+    // The candidates in lower case, for the scan to find by hash.
+    struct TTargets
+    {
+        std::vector<std::string> Texts;
+        std::unordered_map<std::string_view, int32_t> Index;
+        std::string Lead; // the prefix in lower case
+        size_t Longest { 0 };
+    };
+    void ScanParagraph(const std::string& lowered, int32_t skipEnd, const TTargets& targets,
                        TRoduzIdodCandidates& candidates) const;
     void DropRepeatedFirstWords(const TPrefix& prefix, TRoduzIdodCandidates& candidates) const;
     bool IsKnown(std::string_view word) const
@@ -207,7 +216,7 @@ void TCandidatePass::Rank(const TPrefix& prefix, TRoduzIdodCandidates& candidate
     AgreeInNumber(prefix, candidates);
     if (candidates.size() > 1) {
         ScoreByContext(prefix, candidates);
-        ScoreByNeighbourhood(candidates);
+        ScoreByNeighbourhood(prefix, candidates);
         SortRoduzIdodCandidates(candidates);
     } else if (candidates.size() == 1) {
         // A lone candidate is ranked by its use, as an uncontested one would be.
@@ -311,17 +320,30 @@ void TCandidatePass::ScoreByContext(const TPrefix& prefix, TRoduzIdodCandidates&
     const std::string_view earlier = LastWordWithGap(rest);
     // With one word before the prefix both contexts are that word.
     const std::string context2 = std::string(earlier) + std::string(context1);
-    const TLangStringList& statistics = m_checker.RoduzIdodStatistics;
-    bool anyContext = false;
-    for (TRoduzIdodCandidate& candidate : candidates) {
-        candidate.Score = 0;
-        if (!context2.empty())
-            candidate.Score = TwoWordContextWeight * RoduzIdodCountOf(statistics, context2 + candidate.Text);
-        if (!context1.empty() && context1.size() < context2.size())
-            candidate.Score +=
-                OneWordContextWeight * RoduzIdodCountOf(statistics, std::string(context1) + candidate.Text);
-        anyContext = anyContext || candidate.Score > 0;
+    std::unordered_map<std::string, std::vector<size_t>> byText;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        candidates[i].Score = 0;
+        byText[Lowered(candidates[i].Text)].push_back(i);
     }
+    // Only the entries that begin with the context and the prefix can count: each adds its
+    // count to the candidate it ends with.
+    const TLangStringList& statistics = m_checker.RoduzIdodStatistics;
+    const auto addCounts = [&](const std::string& context, int32_t weight) {
+        const TLangStringList::TRun run = RoduzIdodPrefixRun(statistics, context + prefix.Text);
+        for (int32_t e = run.First; e < run.End; ++e) {
+            const auto found = byText.find(Lowered(std::string_view(statistics[e]).substr(context.size())));
+            if (found == byText.end())
+                continue;
+            for (const size_t i : found->second)
+                candidates[i].Score += weight * statistics.Object(e);
+        }
+    };
+    if (!context2.empty())
+        addCounts(context2, TwoWordContextWeight);
+    if (!context1.empty() && context1.size() < context2.size())
+        addCounts(std::string(context1), OneWordContextWeight);
+    const bool anyContext = std::any_of(candidates.begin(), candidates.end(),
+                                        [](const TRoduzIdodCandidate& candidate) { return candidate.Score > 0; });
     if (!anyContext)
         for (TRoduzIdodCandidate& candidate : candidates)
             candidate.Score = candidate.Count + 1;
@@ -329,12 +351,18 @@ void TCandidatePass::ScoreByContext(const TPrefix& prefix, TRoduzIdodCandidates&
 
 // Words typed nearby are likely to be typed again: paragraphs alternately before and after
 // the caret's, until the time is up.
-void TCandidatePass::ScoreByNeighbourhood(TRoduzIdodCandidates& candidates) const
+void TCandidatePass::ScoreByNeighbourhood(const TPrefix& prefix, TRoduzIdodCandidates& candidates) const
 {
-    std::vector<std::string> targets;
-    targets.reserve(candidates.size());
-    for (const TRoduzIdodCandidate& candidate : candidates)
-        targets.push_back(Lowered(candidate.Text));
+    TTargets targets;
+    targets.Lead = Lowered(prefix.Text);
+    targets.Texts.reserve(candidates.size());
+    for (const TRoduzIdodCandidate& candidate : candidates) {
+        targets.Texts.push_back(Lowered(candidate.Text));
+        targets.Longest = std::max(targets.Longest, candidate.Text.size());
+    }
+    // The first of equal texts takes the score.
+    for (size_t i = targets.Texts.size(); i-- > 0;)
+        targets.Index[targets.Texts[i]] = static_cast<int32_t>(i);
     const int64_t started = TickCount();
     int32_t backward = m_in.Paragraph;
     int32_t forward = m_in.Paragraph + 1;
@@ -356,7 +384,7 @@ void TCandidatePass::ScoreByNeighbourhood(TRoduzIdodCandidates& candidates) cons
     }
 }
 
-void TCandidatePass::ScanParagraph(const std::string& lowered, int32_t skipEnd, const std::vector<std::string>& targets,
+void TCandidatePass::ScanParagraph(const std::string& lowered, int32_t skipEnd, const TTargets& targets,
                                    TRoduzIdodCandidates& candidates) const
 {
     // Words for this walk hold their hyphens.
@@ -380,23 +408,26 @@ void TCandidatePass::ScanParagraph(const std::string& lowered, int32_t skipEnd, 
             ++i;
         words.push_back({ start, i });
     }
+    const std::string_view view(lowered);
     const auto matchOf = [&](std::string_view text) -> int32_t {
-        for (size_t c = 0; c < targets.size(); ++c)
-            if (targets[c] == text)
-                return static_cast<int32_t>(c);
-        return -1;
+        const auto found = targets.Index.find(text);
+        return found == targets.Index.end() ? -1 : found->second;
     };
     for (size_t w = 0; w < words.size(); ++w) {
         if (static_cast<int32_t>(words[w].End) == skipEnd)
             continue;
-        const std::string_view view(lowered);
+        // Every candidate begins as the prefix does: a word that begins otherwise, and
+        // its runs of words, match none.
+        const size_t common = std::min(targets.Lead.size(), words[w].End - words[w].Start);
+        if (view.substr(words[w].Start, common) != std::string_view(targets.Lead).substr(0, common))
+            continue;
         int32_t matched = matchOf(view.substr(words[w].Start, words[w].End - words[w].Start));
         if (matched >= 0)
             candidates[static_cast<size_t>(matched)].Score += NearbyWordScore;
         for (size_t next = w + 1; next < words.size(); ++next) {
             const bool singleSpace = words[next].Start == words[next - 1].End + 1 && lowered[words[next - 1].End] == ' ';
             const size_t length = words[next].End - words[w].Start;
-            if (!singleSpace || length > LongestScannedCollocation)
+            if (!singleSpace || length > std::min(LongestScannedCollocation, targets.Longest))
                 break;
             const int32_t extension = matchOf(view.substr(words[w].Start, length));
             if (extension < 0)
@@ -517,33 +548,27 @@ TLangStringList::TRun RoduzIdodPrefixRun(const TLangStringList& list, std::strin
     TLangStringList::TRun run;
     if (prefix.empty() || list.IsEmpty())
         return run;
+    // An entry's beginning, as long as the prefix, against the prefix: the entries that
+    // begin with it stand together in the sorted list, both ends found by bisection.
     const auto compare = [&](int32_t i) {
         const std::string_view entry = list[i];
         return list.CompareStrings(entry.substr(0, std::min(entry.size(), prefix.size())), prefix);
     };
-    int32_t low = 0;
-    int32_t high = list.Count() - 1;
-    int32_t hit = -1;
-    while (low <= high) {
-        const int32_t middle = low + (high - low) / 2;
-        const int32_t order = compare(middle);
-        if (order == 0 && list[middle].size() >= prefix.size()) {
-            hit = middle;
-            break;
+    const auto firstWhere = [&](auto&& past) {
+        int32_t low = 0;
+        int32_t high = list.Count();
+        while (low < high) {
+            const int32_t middle = low + (high - low) / 2;
+            if (past(middle))
+                high = middle;
+            else
+                low = middle + 1;
         }
-        if (order < 0 || (order == 0 && list[middle].size() < prefix.size()))
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    if (hit < 0)
-        return run;
-    run.First = hit;
-    run.End = hit + 1;
-    while (run.First > 0 && compare(run.First - 1) == 0)
-        --run.First;
-    while (run.End < list.Count() && compare(run.End) == 0)
-        ++run.End;
+        return low;
+    };
+    run.First = firstWhere([&](int32_t i) { return compare(i) >= 0; });
+    run.End = firstWhere([&](int32_t i) { return compare(i) > 0; });
+    run.End = std::max(run.End, run.First);
     return run;
 }
 
