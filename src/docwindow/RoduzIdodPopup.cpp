@@ -32,26 +32,6 @@ namespace {
 constexpr int ListInset = 2;
 constexpr int ItemTextIndent = 2;
 
-struct TScreenPlace
-{
-    QRect WorkArea;
-    int Height { 0 };
-    int PixelsPerInch { 96 };
-};
-
-TScreenPlace ScreenPlaceAt(const QPoint& point, const QWidget& near)
-{
-    const QScreen* screen = QGuiApplication::screenAt(point);
-    if (!screen)
-        screen = near.screen();
-    if (!screen) {
-        const QRect work = GetWorkArea();
-        return { work, work.height(), 96 };
-    }
-    return { screen->availableGeometry(), screen->geometry().height(),
-             std::max(1, static_cast<int>(screen->logicalDotsPerInchY() + 0.5)) };
-}
-
 // Text of the spellchecker's code page as the list shows it.
 QString ToQString(const std::string& text)
 {
@@ -217,7 +197,7 @@ bool TRoduzIdodForm::ArrangeAndPlace(TDoc& doc)
     for (int i = 0; i < m_lstBx->count(); ++i)
         widest = std::max(widest, metrics.horizontalAdvance(m_lstBx->item(i)->text()));
     const TRoduzIdodPopupLayout layout =
-        LayoutRoduzIdodPopup(itemHeight, widest, m_lstBx->count(), screen.Height, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        LayoutRoduzIdodPopup(itemHeight, widest, m_lstBx->count(), screen.ScreenHeight, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     static_cast<TRoduzIdodItemDelegate*>(m_lstBx->itemDelegate())->ItemHeight = itemHeight;
     m_lstBx->setVerticalScrollBarPolicy(layout.ScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_lstBx->setGeometry(ListInset, ListInset, layout.ListWidth, layout.ListHeight);

@@ -12,6 +12,7 @@
 #include "support/TestPictures.h"
 #include "support/TestSpellcheckers.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ protected:
     {
         UninstallRoduzIdodPopup();
         SetActiveDoc(nullptr);
+        // The other windows' tests find the spellcheckers of the user's folder again.
+        m_spelling.reset();
+        SpellcheckManager().LoadSpellcheckers();
         GetOptions().Edit = m_savedEdit;
         GetOptions().Autocorrect.Flags = m_savedAutocorrect;
     }
@@ -110,9 +114,10 @@ protected:
     TEditOptions m_savedEdit { GetOptions().Edit };
     uint16_t m_savedAutocorrect { GetOptions().Autocorrect.Flags };
     TempDir m_dir;
-    TTestSpellcheckerScope m_spelling { m_dir.Path().string() + "/", English, { "our", "computer", "company" },
-                                        static_cast<uint16_t>(GetOptions().SpellCheck.Flags2 |
-                                                              TSpellCheckOptions::scCheckAsYouType) };
+    std::optional<TTestSpellcheckerScope> m_spelling { std::in_place, m_dir.Path().string() + "/", English,
+                                                       std::vector<std::string> { "our", "computer", "company" },
+                                                       static_cast<uint16_t>(GetOptions().SpellCheck.Flags2 |
+                                                                             TSpellCheckOptions::scCheckAsYouType) };
     TDoc doc { TDocVisibility::WithWindow };
     QWidget window;
     TDocView* view { nullptr };
