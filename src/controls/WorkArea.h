@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include <QPoint>
 #include <QRect>
 
 class QScreen;
@@ -16,6 +17,16 @@ QScreen* MainFormScreen();
 // The part of a screen that panels and task bars leave free: that of the screen
 // showing the main window, or of the primary screen while there is none.
 QRect GetWorkArea();
+
+// The screen around a global point, for a pop-up placed there: its work area, its height
+// and its logical dots per inch; those of GetWorkArea when no screen is found.
+struct TScreenPlace
+{
+    QRect WorkArea;
+    int ScreenHeight { 0 };
+    int PixelsPerInch { 96 };
+};
+TScreenPlace ScreenPlaceAt(const QPoint& point, const QWidget& near);
 
 // Bounds of a window that fills the screen, left room for an auto-hiding task bar to
 // come back. Linux desktops offer no common way to ask for an auto-hiding panel, so

@@ -66,25 +66,6 @@ int32_t FolderGlyphOf(const TClipLibFolder* folder)
     return FolderGlyph;
 }
 
-// The work area and screen height around the global point.
-struct TScreenPlace
-{
-    QRect WorkArea;
-    int ScreenHeight { 0 };
-};
-
-TScreenPlace ScreenPlaceAt(const QPoint& point, const QWidget& near)
-{
-    const QScreen* screen = QGuiApplication::screenAt(point);
-    if (!screen)
-        screen = near.screen();
-    if (!screen) {
-        const QRect work = GetWorkArea();
-        return { work, work.height() };
-    }
-    return { screen->availableGeometry(), screen->geometry().height() };
-}
-
 // The installed pop-up: made on first use, owned by the owner window.
 class TClipNamePopupHost : public TClipNamePopupServices
 {

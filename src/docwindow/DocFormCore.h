@@ -379,13 +379,15 @@ private:
         // A word was being typed when the key came; the editing step forgets it.
         bool WordWasTracked { false };
     };
-    // What follows the step that typed the character: AutoCorrect, then spelling as you
-    // type.
+    // What follows the step that typed the character: AutoCorrect, spelling as you type,
+    // then word completion.
     void AfterTypedStep(uint8_t character, const TTypedPlace& place);
     // A word character goes on with the word being typed, which no check judges yet; a
     // separator ends it, and it is checked at once.
     void SpellTypedCharacter(uint8_t character, const TTypedPlace& place);
     void CheckWordBeforeCaret();
+    // A finished word the check left unmarked is learnt for word completion.
+    void LearnFinishedWord(const TTextSpan& word);
     void AskAboutBlockedSounds();
 
     // --- Mouse selections
@@ -562,6 +564,20 @@ private:
     bool InsertDroppedFiles(const TDropInput& drop);
     TDropTargetState m_dropTarget;
 
+    // --- word completion (DocFormRoduzIdod.cpp) ---
+    // The candidates for the text before the caret shown, or the pop-up hidden.
+    void OfferCompletion();
+    // Enter, Esc and Up or Down while the completion pop-up shows; whether it took them.
+    bool RoduzIdodEnterKey(const TKeyInput& key);
+    bool RoduzIdodEscapeKey();
+    bool RoduzIdodListKey(const TKeyInput& key);
+
+public:
+    // The candidate (its index in the manager's list) replaces the typed text it completes,
+    // and is learnt.
+    void AcceptRoduzIdodCandidate(int32_t candidate);
+
+private:
     // --- clip names (DocFormClipNames.cpp) ---
     // Enter, Esc and the list keys while the clip-name pop-up shows; whether it took them.
     bool ClipNameEnterKey(const TKeyInput& key);

@@ -90,7 +90,7 @@ void TDocFormCore::CNKeyDown(TKeyInput& key)
     if (key.Used)
         return;
     // The typing pop-ups' list keys come here.
-    if (ClipNameListKey(key)) {
+    if (ClipNameListKey(key) || RoduzIdodListKey(key)) {
         key.Used = true;
         return;
     }
@@ -122,8 +122,7 @@ void TDocFormCore::KeyDownPreliminaries(const TKeyInput& key)
 bool TDocFormCore::TableOrListKey(const TKeyInput& key)
 {
     // Enter of the clip-name and word-completion pop-ups comes first.
-    // Stand-in until word completion is built: its pop-up is never shown.
-    if (ClipNameEnterKey(key))
+    if (ClipNameEnterKey(key) || RoduzIdodEnterKey(key))
         return true;
     const int32_t vk = key.VirtualKey;
     const uint8_t shift = key.ShiftState;
@@ -249,8 +248,7 @@ void TDocFormCore::EscapeKey()
     if (Flag(dwEscCancelled))
         return;
     // The clip-name and word-completion pop-ups close first.
-    // Stand-in until word completion is built: its pop-up is never shown.
-    if (ClipNameEscapeKey())
+    if (ClipNameEscapeKey() || RoduzIdodEscapeKey())
         return;
     if ((Flags & DocFormTrackingStates) != 0) {
         m_doc.DocForm->CancelMode();

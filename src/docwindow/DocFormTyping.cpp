@@ -318,7 +318,8 @@ void TDocFormCore::AfterTypedStep(uint8_t character, const TTypedPlace& place)
             GetKeySounds().Play(se::AutoCorrect, TKeySounds::TInterrupt::Yes);
     }
     SpellTypedCharacter(character, place);
-    // Stand-in until word completion is built: it does not look at the word typed so far.
+    if (place.Last)
+        OfferCompletion();
 }
 
 void TDocFormCore::SpellTypedCharacter(uint8_t character, const TTypedPlace& place)
@@ -353,6 +354,7 @@ void TDocFormCore::CheckWordBeforeCaret()
         m_doc.Caret = caret;
         m_doc.CheckTrackedWord(false);
     }
+    LearnFinishedWord(word);
     // A word wrapped onto the caret's line left its first part on the line above, whose
     // mark the check has changed.
     if (!m_doc.SpellWordTracked && word.Length > 0 && OnEarlierLine(m_doc, word.Start, caret))

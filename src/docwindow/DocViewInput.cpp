@@ -4,6 +4,7 @@
 #include "controls/KeyEventInput.h"
 #include "controls/KeyStateTracker.h"
 #include "docwindow/ClipNameQuery.h"
+#include "docwindow/RoduzIdodPopupLayout.h"
 #include "docwindow/DocContextMenu.h"
 #include "foundation/EventGuard.h"
 #include "foundation/InputState.h"
@@ -145,8 +146,12 @@ bool TDocView::event(QEvent* event)
     case QEvent::FocusOut:
         // Its release goes to whichever widget has the focus then.
         m_altGrDown = false;
-        // The clip-name list belongs to the typing here (it never takes the focus itself).
-        RunGuarded([] { HideClipNamePopup(); });
+        // The clip-name and completion lists belong to the typing here (they never take the
+        // focus themselves).
+        RunGuarded([] {
+            HideClipNamePopup();
+            HideRoduzIdodPopup();
+        });
         return QWidget::event(event);
     default:
         if (event->type() == DeferredPaintEventType()) {

@@ -63,6 +63,8 @@ public:
     void Wait();
     // Whether a load was started and has not been waited for.
     bool Started() const { return Thread != nullptr; }
+    // Whether the thread still fills the lists: their reader must not touch them yet.
+    bool Running() const { return Loader.load(std::memory_order_acquire) != nullptr; }
 
 private:
     // Set while the thread runs; the thread clears it (release) as its last act, which

@@ -171,9 +171,20 @@ public:
     bool HasIgnoredWords() const;
     void ClearIgnoredWords();
 
-    // Whether the current spell checker collects the words the user types for Roduz Idod.
-    // Stand-in until Roduz Idod learning is built: a switch that nothing reads yet.
+    // Whether the words the user types are learnt for completion (RoduzIdodCollect).
     bool CollectsTypedWords { true };
+
+    // --- Word completion (language/RoduzIdodCandidates.cpp, RoduzIdodLearning.cpp) ---
+    // Rebuilds RoduzIdodCandidates for the text before the caret of the document: empty
+    // when nothing is to be offered (completion off, a selection, a caret too near the
+    // paragraph's start, no typed words for the language).
+    void RoduzIdodOnChar(TDoc& doc);
+    // Learns a finished word: the word with the one and the two words typed before it
+    // (the word alone at a paragraph's start) are counted in the spellchecker's statistics.
+    void RoduzIdodCollect(TDoc& doc, const TTextRange& range, TSpellchecker& spellchecker);
+    // The highlighted candidate was taken (its index in RoduzIdodCandidates): its use
+    // counts twice, the shorter texts it begins with at a word's end once less.
+    void RoduzIdodAccepted(int32_t candidate);
 
     // The languages of the listed spellcheckers, in list order.
     const std::vector<int32_t>& ServedLanguages() const override;
@@ -191,8 +202,9 @@ public:
     // The lexicons the spellcheckers share.
     TLexiconRegistry Lexicons;
     TMisspeltWordAtCaretPos WordAtCaret;
-    // Completion candidates of the word being typed, the spellchecker whose lists gave
-    // them and the typed text they complete.
+    // Completion candidates of the word being typed, best first (each with its entry in
+    // the spellchecker's RoduzIdodWords, -1 for one from the other English variant's
+    // list), the spellchecker whose lists gave them and the typed text they complete.
     TLangStringList RoduzIdodCandidates;
     TSpellchecker* RoduzIdodSpellchecker { nullptr };
     TWordSpan RoduzIdodPrefix;

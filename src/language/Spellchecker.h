@@ -250,6 +250,8 @@ private:
 public:
     // Returns once the typed-word cache is loaded (at once when no load runs).
     void WaitForRoduzIdodLoad();
+    // Whether the typed-word cache is still being loaded: completion skips it meanwhile.
+    bool RoduzIdodLoading() const { return RoduzIdodLoad.Running(); }
     // Text in the default ANSI code page of the spellchecker's language, and back.
     std::string ToAnsi(std::u16string_view text) const;
     std::u16string ToWide(std::string_view text) const;

@@ -33,6 +33,7 @@
 #include "documents/DuvaveZidu.h"
 #include "documents/PublishingDialogServices.h"
 #include "docwindow/ClipNamePopup.h"
+#include "docwindow/RoduzIdodPopup.h"
 #include "docwindow/DocFormCore.h"
 #include "docwindow/Ruler.h"
 #include "docwindow/WindowCommands.h"
@@ -249,6 +250,8 @@ void TProgramStartup::CreateMainForm()
     SetWritingTargetDialogRunner(RunWritingTargetDialog);
     // The clip-name pop-up of typed "*name".
     InstallClipNamePopup(m_mainForm.get());
+    // The word-completion pop-up of the typing.
+    InstallRoduzIdodPopup(m_mainForm.get());
     // The Hot Keys and Sounds dialogs of Tools and the string-list editor.
     SetPreferencesDialogServices(&PreferencesDialogs());
     // The print dialog and the two-sided printing wizard and prompt.
@@ -413,6 +416,7 @@ void TProgramStartup::FreeAll()
     SetBrowseToolbarServices(nullptr);
     SetWritingTargetDialogRunner(nullptr);
     UninstallClipNamePopup();
+    UninstallRoduzIdodPopup();
     m_fileDialogs.reset();
     m_mainForm.reset();
     TAutocorrectManager::Destroy();
