@@ -33,7 +33,6 @@ constexpr int32_t AnyFieldType = 255;
 constexpr uint16_t IgnoredWordKinds = 0x000F;
 // The French switch that lets plain capitals stand for accented ones ("EDITION").
 constexpr uint32_t FrenchPlainCapitalsFlag = 0x0004;
-constexpr int32_t French = 12;
 
 // The capitals whose accent a French text in capitals may leave out.
 uint8_t PlainCapital(uint8_t c)
@@ -193,7 +192,7 @@ void TAutocorrector::Run(TAutocorrectRule rule)
         ApplyLanguageFlag0();
         break;
     case arLanguageFlag1:
-        if ((m_options.Language & 0x3FF) == French)
+        if ((m_options.Language & 0x3FF) == AutocorrectFrench)
             SeparateThousands();
         break;
     case arLanguageFlag2:
@@ -231,8 +230,8 @@ bool TAutocorrector::IsException(const TLangStringList& list, std::string_view t
 {
     if (text.empty())
         return false;
-    const bool plainCapitals =
-        (m_options.Language & 0x3FF) == French && (m_options.Flags & FrenchPlainCapitalsFlag) != 0;
+    const bool plainCapitals = (m_options.Language & 0x3FF) == AutocorrectFrench &&
+                               (m_options.Flags & FrenchPlainCapitalsFlag) != 0;
     // The list ignores case: every entry equal so is weighed, not only the first found.
     const TLangStringList::TRun run = list.FindEqualRun(text);
     for (int32_t i = run.First; i < run.End; ++i) {
@@ -246,8 +245,8 @@ bool TAutocorrector::IsExceptionTail(std::string_view text) const
 {
     if (text.empty())
         return false;
-    const bool plainCapitals =
-        (m_options.Language & 0x3FF) == French && (m_options.Flags & FrenchPlainCapitalsFlag) != 0;
+    const bool plainCapitals = (m_options.Language & 0x3FF) == AutocorrectFrench &&
+                               (m_options.Flags & FrenchPlainCapitalsFlag) != 0;
     for (const auto& item : m_options.OtherEx.Entries()) {
         const std::string_view entry = item.Text;
         if (entry.size() < text.size())

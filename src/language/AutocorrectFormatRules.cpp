@@ -1,6 +1,6 @@
 // The AutoCorrect rules that turn typed text into formatting or fields, or apply a
 // language's own conventions: ordinals, fractions, web and mail addresses, Spanish
-// ordinal letters, French ligatures and thousands, typed tables and horizontal rules.
+// ordinal letters, French ligatures and thousands, and horizontal lines typed as dashes.
 
 #include "foundation/CharClasses.h"
 #include "foundation/CodePages.h"
@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int32_t Spanish = 10;
-constexpr int32_t French = 12;
-constexpr char16_t NoBreakSpaceW = 0x00A0;
 // Vertical positions of the character format.
 constexpr int32_t Superscript = 1;
 constexpr int32_t Subscript = 2;
@@ -32,15 +29,10 @@ constexpr int32_t Subscript = 2;
 constexpr size_t ShortestSeparatedNumber = 5;
 constexpr size_t ThousandsGroup = 3;
 
-bool IsDigitChar(uint8_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool AllDigits(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return IsDigitChar(static_cast<uint8_t>(c));
+        return IsAsciiDigit(static_cast<uint8_t>(c));
     });
 }
 
@@ -50,12 +42,6 @@ bool IsQuotationCode(uint8_t c)
 {
     return c == '"' || c == '\'' || c == '`' || c == 132 || c == 145 || c == 146 || c == 147 ||
            c == 148 || c == 171 || c == 187;
-}
-
-bool IsFractionBlank(uint8_t c)
-{
-    return c == ' ' || c == ccNoBreakSpace || c == ccEnSpace || c == ccEmSpace ||
-           c == ccQuarterEmSpace;
 }
 
 // The schemes that make a typed address a link of its own kind, followed by ".", as in
@@ -137,7 +123,7 @@ void TAutocorrector::FormatFraction()
     if (slashAt == std::string::npos || slashAt == 0 || !AllDigits(text.substr(0, slashAt)))
         return;
     size_t denominatorEnd = slashAt + 1;
-    while (denominatorEnd < text.size() && IsDigitChar(static_cast<uint8_t>(text[denominatorEnd])))
+    while (denominatorEnd < text.size() && IsAsciiDigit(static_cast<uint8_t>(text[denominatorEnd])))
         ++denominatorEnd;
     if (denominatorEnd == slashAt + 1)
         return;
@@ -150,13 +136,13 @@ void TAutocorrector::FormatFraction()
     const int32_t to = from + static_cast<int32_t>(denominatorEnd);
     if (from > 0) {
         const uint8_t before = CodeAt(from - 1);
-        if (!IsFractionBlank(before) && before != '(' && before != '[' && before != '{' &&
+        if (!IsAutocorrectBlank(before) && before != '(' && before != '[' && before != '{' &&
             !IsQuotationCode(before))
             return;
     }
     if (to < ParagraphLength()) {
         const uint8_t after = CodeAt(to);
-        if (!IsFractionBlank(after) && after != ')' && after != ',' && after != ']' &&
+        if (!IsAutocorrectBlank(after) && after != ')' && after != ',' && after != ']' &&
             after != '}' && !IsQuotationCode(after))
             return;
     }
@@ -229,7 +215,7 @@ void TAutocorrector::ApplyLanguageFlag0()
         return;
     const int32_t from = word.Start.Offset;
     const int32_t to = from + word.Length;
-    if (language == Spanish) {
+    if (language == AutocorrectSpanish) {
         const TSplitOrdinal split = SplitOrdinal(text, false);
         int32_t number = 0;
         if (!split.Ok || split.Suffix.size() != 1 ||
@@ -243,7 +229,7 @@ void TAutocorrector::ApplyLanguageFlag0()
         AnnounceBefore(to - 1, to);
         Replace(to - 1, to, letter == 'a' ? u"\u00AA" : u"\u00BA");
         AnnounceAfter(to - 1, to);
-    } else if (language == French) {
+    } else if (language == AutocorrectFrench) {
         const TTextSpan link = m_doc.LinkAt(word.Start);
         if (link.Length > 0)
             return;

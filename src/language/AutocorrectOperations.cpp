@@ -4,6 +4,7 @@
 #include "foundation/CharClasses.h"
 #include "foundation/Links.h"
 #include "language/AutocorrectEngine.h"
+#include "language/AutocorrectRules.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/Formats.h"
@@ -49,18 +50,13 @@ bool EndsAnAddress(uint8_t typed)
     }
 }
 
-bool IsBlankCode(uint8_t c)
-{
-    return c == ' ' || c == ccNoBreakSpace || (c >= ccEnSpace && c <= ccQuarterEmSpace);
-}
-
 // The text before the position back to the previous blank begins with a web scheme or
 // "www": a sentence capital there would spoil an address being typed.
 bool TypingAnAddress(TDoc& doc, const TTextPosition& position)
 {
     const TPar& par = *doc.Par(position.Paragraph);
     int32_t from = std::min(position.Offset, par.Length());
-    while (from > 0 && !IsBlankCode(par.CodeAt(from - 1)))
+    while (from > 0 && !IsAutocorrectBlank(par.CodeAt(from - 1)))
         --from;
     TTextSpan span;
     span.Start = position;

@@ -4,6 +4,7 @@
 // rules (AutocorrectTextRules.cpp) and the formatting rules (AutocorrectFormatRules.cpp).
 
 #include "language/AutocorrectEngine.h"
+#include "model/Par.h"
 #include "model/TextPosition.h"
 
 #include <cstdint>
@@ -14,6 +15,23 @@ class TAutocorrectLangOptions;
 class TDoc;
 class TLangStringList;
 class TLocaleCollator;
+
+// Primary languages whose conventions the rules know.
+inline constexpr int32_t AutocorrectEnglish = 9;
+inline constexpr int32_t AutocorrectSpanish = 10;
+inline constexpr int32_t AutocorrectFrench = 12;
+inline constexpr char16_t NoBreakSpaceW = 0x00A0;
+
+inline bool IsAsciiDigit(uint8_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The blanks of the spacing rules: space, no-break and special spaces.
+inline bool IsAutocorrectBlank(uint8_t c)
+{
+    return c == ' ' || c == ccNoBreakSpace || (c >= ccEnSpace && c <= ccQuarterEmSpace);
+}
 
 class TAutocorrector
 {

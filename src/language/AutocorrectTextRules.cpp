@@ -27,21 +27,13 @@ namespace {
 
 // The longest stretch of text the replacement search reads back from the position.
 constexpr int32_t ReplacementLookBack = 64;
-constexpr char16_t NoBreakSpaceW = 0x00A0;
 constexpr char16_t RightSingleQuoteW = 0x2019;
 constexpr uint8_t NoBreakSpaceByte = 0xA0;
 constexpr uint8_t LeftSingleQuote = 145;
 constexpr uint8_t RightSingleQuote = 146;
-constexpr int32_t English = 9;
-constexpr int32_t French = 12;
 // The change bracket's case conversions.
 constexpr uint8_t UpperCaseKind = 1;
 constexpr uint8_t InvertCaseKind = 3;
-
-bool IsAsciiDigit(uint8_t c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // The replacement keys of one language by their lower-case form, so that every key equal
 // to a text ignoring case is found at once; rebuilt when the list changes.
@@ -104,12 +96,6 @@ char16_t UpperCaseChar(char16_t c, const TLocaleCollator& collator, int32_t code
         std::string(1, static_cast<char>(collator.ToUpper(static_cast<uint8_t>(byte[0])))),
         codePage);
     return upper.size() == 1 ? upper[0] : c;
-}
-
-// Whether a code is a blank of the spacing rules: space, no-break and special spaces.
-bool IsBlankCode(uint8_t c)
-{
-    return c == ' ' || c == ccNoBreakSpace || (c >= ccEnSpace && c <= ccQuarterEmSpace);
 }
 
 // Paragraph, section, cell, row, column, line and page ends.
@@ -327,7 +313,8 @@ void TAutocorrector::ReplaceText()
         if (answer >= 0 && m_options.SessionAnswers.Object(answer) != 1)
             return;
     }
-    if (InSymbolFont(counted.Offsets.front()))
+    // The text to be replaced decides, not whatever stands at the start of the stretch read.
+    if (InSymbolFont(counted.Offsets[best.From]))
         return;
     const int32_t from = counted.Offsets[best.From];
     const int32_t to = counted.Offsets[best.To - 1] + 1;
@@ -437,7 +424,7 @@ bool TAutocorrector::QuoteOpens(int32_t offset) const
 {
     const uint8_t mark = CodeAt(offset);
     const uint8_t before = offset > 0 ? CodeAt(offset - 1) : 0;
-    if ((m_options.Language & 0x3FF) == French && offset > 0 &&
+    if ((m_options.Language & 0x3FF) == AutocorrectFrench && offset > 0 &&
         (before == '\'' || before == LeftSingleQuote || before == RightSingleQuote))
         return true;
     std::array<uint8_t, 5> classes {};
@@ -456,7 +443,8 @@ bool TAutocorrector::QuoteOpens(int32_t offset) const
         }
         return true;
     }
-    if (offset == 0 || IsBlankCode(before) || before == '(' || before == '[' || before == '{')
+    if (offset == 0 || IsAutocorrectBlank(before) || before == '(' || before == '[' ||
+        before == '{')
         return true;
     for (int32_t i = offset - 1; i >= 0; --i) {
         const uint8_t c = CodeAt(i);
@@ -491,7 +479,7 @@ void TAutocorrector::ReplaceQuotes()
             const bool number = std::all_of(text.begin(), text.end(), [](char c) {
                 return IsAsciiDigit(static_cast<uint8_t>(c));
             });
-            const bool em = (m_options.Language & 0x3FF) == English &&
+            const bool em = (m_options.Language & 0x3FF) == AutocorrectEnglish &&
                             m_collator.CompareIgnoreCase(text, "em") == 0;
             if (number || em) {
                 if (CodeAt(start - 1) != RightSingleQuote) {
@@ -561,9 +549,9 @@ void TAutocorrector::RemoveSpareSpaces()
     } else {
         int32_t a = p;
         int32_t b = p;
-        while (a > 0 && IsBlankCode(CodeAt(a - 1)))
+        while (a > 0 && IsAutocorrectBlank(CodeAt(a - 1)))
             --a;
-        while (b < length && IsBlankCode(CodeAt(b)))
+        while (b < length && IsAutocorrectBlank(CodeAt(b)))
             ++b;
         const int32_t run = b - a;
         if (run == 0)
@@ -603,7 +591,7 @@ void TAutocorrector::AddMissingSpaces()
     if (p <= 0)
         return;
     const uint8_t c = CodeAt(p - 1);
-    if (!IsWordSeparator(c) || c == '\'' || IsBlankCode(c) || IsBreakCode(c) || c == ccTab)
+    if (!IsWordSeparator(c) || c == '\'' || IsAutocorrectBlank(c) || IsBreakCode(c) || c == ccTab)
         return;
     const uint8_t decimal = static_cast<uint8_t>(GetUserDecimalSeparator());
     if ((c == ',' || c == '.' || c == '/' || c == decimal) && p >= 2 &&
@@ -617,10 +605,10 @@ void TAutocorrector::AddMissingSpaces()
     int32_t from = p - 1;
     int32_t to = p;
     const int32_t length = ParagraphLength();
-    while (from > 0 && !IsBlankCode(CodeAt(from - 1)) && !IsBreakCode(CodeAt(from - 1)) &&
+    while (from > 0 && !IsAutocorrectBlank(CodeAt(from - 1)) && !IsBreakCode(CodeAt(from - 1)) &&
            CodeAt(from - 1) != ccTab)
         --from;
-    while (to < length && !IsBlankCode(CodeAt(to)) && !IsBreakCode(CodeAt(to)) &&
+    while (to < length && !IsAutocorrectBlank(CodeAt(to)) && !IsBreakCode(CodeAt(to)) &&
            CodeAt(to) != ccTab)
         ++to;
     TTextSpan token;

@@ -4,6 +4,7 @@
 #include "language/AutocorrectEngine.h"
 #include "language/AutocorrectLangOptions.h"
 #include "language/LanguageCollation.h"
+#include "model/FontManager.h"
 
 #include <string>
 
@@ -133,6 +134,30 @@ TEST_F(AutocorrectRulesTest, AReplacementNeverReachesBeforeTheParagraph)
 
 TEST_F(AutocorrectRulesTest, TextInASymbolFontOrAFieldStaysAsTyped)
 {
+    // Letters of a symbol font are pictures, not words.
+    const int32_t symbol = GetFontManager().FindFont("Wingdings", csSymbol, false);
+    ASSERT_TRUE(IsSymbolFont(symbol));
+    KeepOnlyFirstMainParagraph(doc);
+    TParagraphBuilder(*doc.Par(0))
+        .Attr(TCharAttr::Language, English)
+        .Text("so ")
+        .Attr(TCharAttr::Font, symbol)
+        .Text("teh WHat")
+        .Attr(TCharAttr::Font, 0)
+        .Text(" ")
+        .End();
+    doc.ResetPagination();
+    TTextPosition end;
+    MakePosition(0, 12, end);
+    for (const uint8_t rule : { arReplaceText, arInitialCaps }) {
+        doc.Perform(TAutocorrectRangeRuleRequest { .Position = end, .Rule = rule });
+        EXPECT_EQ(TextOf(), u"so teh WHat ");
+    }
+    TTextPosition afterTeh;
+    MakePosition(0, 7, afterTeh);
+    doc.Perform(TAutocorrectRangeRuleRequest { .Position = afterTeh, .Rule = arReplaceText });
+    EXPECT_EQ(TextOf(), u"so teh WHat ");
+
     // A field around the word: its result is not the user's text to correct.
     Write("so WHat more", English);
     TTextPosition from;

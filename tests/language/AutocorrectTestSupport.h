@@ -41,7 +41,7 @@ inline const std::vector<TListResource>& ListResources()
 {
     static const std::vector<TListResource> lists {
         { "RPLCTXT_9", "(c)\t\xA9\n1/2\t\xBD\nadn\tand\ncm3\tcm^^3\ni\tI\nteh\tthe\n"
-                       "THe\tThe\nwo'nt\twon't\n" },
+                       "THe\tThe\nwo'nt\twon't\nwich\twhich\nWich\tWich Ltd\nWICH\tWICH-1\n" },
         { "OTHEREX_9", "GHz\neBook\nKIt\n" },
         { "CAPSENTEX_9", "Dr.\netc.\n" },
         { "ORDINALS_9", "0th\n11th\n12th\n13th\n1st\n2nd\n3rd\n4th\n5th\n6th\n7th\n8th\n9th\n" },

@@ -44,6 +44,10 @@ TEST_F(AutocorrectTypingTest, ReplacementsTakeTheCaseTheyWereTypedIn)
             { "so ", "i ", u"so I " },
             { "so ", "THe ", u"so The " },
             { "so ", "tHe ", u"so tHe " },
+            // Of keys that differ only in case, the one typed exactly wins.
+            { "so ", "wich ", u"so which " },
+            { "so ", "Wich ", u"so Wich Ltd " },
+            { "so ", "WICH ", u"so WICH-1 " },
             // The key must be the whole word, and the word must be finished.
             { "so ", "eteh ", u"so eteh " },
             { "so ", "teh", u"so teh" },
