@@ -284,6 +284,18 @@ TEST_F(AutocorrectTypingTest, SwitchedOffRulesLeaveTheirText)
     }
 }
 
+TEST_F(AutocorrectTypingTest, EnterCorrectsTheWordItEnds)
+{
+    Write("so ", English);
+    Type("teh");
+    PressEnter();
+    ASSERT_EQ(doc.ParCount() >= 2, true);
+    EXPECT_EQ(TextOf(0), u"so the");
+    // The caret stays at the start of the new paragraph.
+    EXPECT_EQ(doc.Caret.Paragraph, 1);
+    EXPECT_EQ(doc.Caret.Offset, 0);
+}
+
 TEST_F(AutocorrectTypingTest, ALineOfDashesEndedByEnterBecomesAHorizontalLine)
 {
     const struct
