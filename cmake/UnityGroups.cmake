@@ -600,7 +600,6 @@ pelorind_unity_group(pelorind_core
 pelorind_unity_group(pelorind_core
   src/model/AbbreviationLists.cpp
   src/language/AutocorrectLangOptions.cpp
-  src/language/LanguageOperations.cpp
   src/language/SpellcheckManager.cpp
   src/language/TypingAssist.cpp
   src/language/Thesaurus.cpp)

@@ -107,7 +107,6 @@ void ExamineTypedText(TDoc& doc, uint8_t typed, TTextPosition position)
     doc.Perform(TAutocorrectTypedWordRequest { .Typed = typed, .Position = position });
     if (doc.Flag(dfStepRecorded))
         PlayEventSound(seAutoCorrect);
-    // Stand-in until AutoCorrect is built: no note that its sound played.
 }
 
 // A table split before a break typed inside one table: the split and the break undo as

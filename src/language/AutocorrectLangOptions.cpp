@@ -404,7 +404,7 @@ TReplaceText_Pair TAutocorrectLangOptions::GetReplacePair(int32_t index) const
         pair.RawWith = entry.substr(tab + 1);
     pair.With =
         HexToWideString(std::string_view(pair.RawWith)
-                                 .substr(std::min(pair.RawWith.size(), ReplacementPrefix.size())));
+                            .substr(std::min(pair.RawWith.size(), ReplacementPrefix.size())));
     return pair;
 }
 
@@ -436,7 +436,6 @@ std::string EncodeReplaceEntry(std::string_view line, int32_t codePage)
     return std::string(line.substr(0, tab + 1)) + std::string(ReplacementPrefix) +
            WideStringToHex(AnsiToWide(with, codePage));
 }
-
 
 // --- Ordinals --------------------------------------------------------------------------
 

@@ -39,6 +39,7 @@
 
 class TAutoList;
 class TAutocorrectLangOptions;
+struct TAutocorrectCall;
 class TDeviceContext;
 class TDocFormServices;
 class TDocObject;
@@ -1260,11 +1261,21 @@ public:
     // The lists an insertion added to the document, for JoinInsertedLists.
     std::vector<TAutoList*> AddedLists;
 
-    // --- Language tools operations (language/LanguageOperations.cpp) ----------------------
-    // Stand-in until AutoCorrect is built: records nothing, so its step is dropped.
+    // --- Language tools operations (language/AutocorrectOperations.cpp,
+    //     language/AutocorrectEngine.cpp, language/AutocorrectTextRules.cpp,
+    //     language/AutocorrectFormatRules.cpp) ------------------------------------------
+    // Code 26: AutoCorrect after a typed character (its code): the rules of typing at the
+    // position (after a typed character the caret, after a break the break's position).
     void AutocorrectTypedWord(uint8_t typed, const TTextPosition& position);
-    // Stand-in until AutoCorrect is built: records nothing, so its step is dropped.
+    // Code 27: one AutoCorrect rule at the position in the language of the text there, as
+    // a pass runs it; the caret goes where the rule left the position.
     void AutocorrectRangeRule(const TTextPosition& position, uint8_t rule);
+    // Runs the rules of the call's mask at its position as changes of the open operation
+    // and leaves what they did in the call.
+    void AutocorrectAt(TAutocorrectCall& call);
+    // The paragraph's text gives way to a horizontal line in the options' look, as a change
+    // of the open operation (editing/AutocorrectStructures.cpp).
+    void ReplaceTextByHorizontalRule(int32_t paragraph);
     // Puts in the three hyphenation settings as a step of the open operation; every line
     // is broken again.
     void SetHyphenationOptions(const THyphenationOptions& options);

@@ -59,3 +59,23 @@ TQtKeyStroke QtKeyFromVirtualKey(int32_t virtualKey);
 // keypad keys 96 to 111 with " (NumPad)", Clear as "5 (NumPad)"; punctuation keys by the
 // US layout's character; empty for keys without a name.
 std::string VirtualKeyName(int32_t virtualKey);
+
+// Caps Lock. Only an X11 session lets a program read and switch it; Wayland compositors
+// keep it to themselves, and without a GUI there is none.
+enum class TCapsLockState
+{
+    Off,
+    On,
+    Unknown,
+};
+TCapsLockState CapsLockState();
+// Releases the lock as pressing the key again would; false when the session cannot.
+bool SwitchCapsLockOff();
+
+// Tests put a keyboard of their own in place of the session's (nullptr: the session's).
+struct TCapsLockSource
+{
+    TCapsLockState (*State)() { nullptr };
+    bool (*SwitchOff)() { nullptr };
+};
+void SetCapsLockSource(const TCapsLockSource* source);

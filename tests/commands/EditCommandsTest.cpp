@@ -125,6 +125,8 @@ protected:
         SetMessagePresenter(RecordMessage);
         ShownMessages().clear();
         GetOptions().Edit.Flags |= TEditOptions::efGroupUndo;
+        // AutoCorrect would capitalise and replace what the commands type.
+        GetOptions().Autocorrect.Flags &= static_cast<uint16_t>(~TAutocorrectOptions::acAsYouType);
         doc.Par(0)->Format = DefaultParFormat();
         TParagraphBuilder(*doc.Par(0)).End();
         SetActiveDoc(&doc);

@@ -51,9 +51,12 @@ class InsertSymbolDialogTest : public testing::Test
 protected:
     InsertSymbolDialogTest()
         : m_savedInternal(GetOptions().Internal),
-          m_savedFavourites(GetOptionsHolder().FavoriteSymbols)
+          m_savedFavourites(GetOptionsHolder().FavoriteSymbols),
+          m_savedAutocorrect(GetOptions().Autocorrect.Flags)
     {
         GetOptions().Internal.Flags &= ~TInternalOptions::ifSymbolCodesHex;
+        // AutoCorrect would capitalise the word before an inserted symbol.
+        GetOptions().Autocorrect.Flags &= static_cast<uint16_t>(~TAutocorrectOptions::acAsYouType);
         GetOptionsHolder().FavoriteSymbols.clear();
         BuildMainParagraphs(doc, { "ab" });
         PlaceCaret(doc, 0, 1);
@@ -67,6 +70,7 @@ protected:
         SetActiveDoc(nullptr);
         GetOptions().Internal = m_savedInternal;
         GetOptionsHolder().FavoriteSymbols = m_savedFavourites;
+        GetOptions().Autocorrect.Flags = m_savedAutocorrect;
     }
 
     TInsertSymbolForm& Form()
@@ -89,6 +93,7 @@ protected:
 private:
     TInternalOptions m_savedInternal;
     std::string m_savedFavourites;
+    uint16_t m_savedAutocorrect;
 };
 
 } // namespace

@@ -8,6 +8,10 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/session.sh"
+# AutoCorrect as you type would capitalise the text typed at the start of the restored
+# document's paragraph.
+printf '%s\n' '' '[Software\Pelorind Word Processor\Autocorrect]' '"Flags"=dword:00001bfe' \
+    >>"$XDG_CONFIG_HOME/Pelorind/Registry.txt"
 copies="$XDG_STATE_HOME/Pelorind/Safe Copies"
 
 start() {

@@ -7,6 +7,9 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/session.sh"
+# AutoCorrect as you type would put the misspelling right before it is judged.
+printf '%s\n' '' '[Software\Pelorind Word Processor\Autocorrect]' '"Flags"=dword:00001bfe' \
+    >>"$XDG_CONFIG_HOME/Pelorind/Registry.txt"
 start_with_letter "$program"
 sleep 1
 

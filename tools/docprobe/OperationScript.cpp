@@ -1,6 +1,7 @@
 #include "OperationScript.h"
 
 #include "editing/OperationRequests.h"
+#include "foundation/CharClasses.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
@@ -385,6 +386,22 @@ bool TOperationScript::RunSearchLine(std::string_view name, std::string_view arg
     return true;
 }
 
+void TOperationScript::TypeWithAutocorrect(std::string_view text)
+{
+    for (const char c : text) {
+        const auto code = static_cast<uint8_t>(c);
+        TMemory character;
+        character.AppendByte(code);
+        m_doc.Perform(TInsertAtCaretRequest { .Text = character, .Flags = 0 });
+        const bool asYouType =
+            (GetOptions().Autocorrect.Flags & TAutocorrectOptions::acAsYouType) != 0;
+        if (asYouType && (IsWordSeparator(code) || code == '\'')) {
+            const TTextPosition caret = m_doc.Caret;
+            m_doc.Perform(TAutocorrectTypedWordRequest { .Typed = code, .Position = caret });
+        }
+    }
+}
+
 bool TOperationScript::RunLine(std::string_view line)
 {
     m_error.clear();
@@ -468,6 +485,13 @@ bool TOperationScript::RunLine(std::string_view line)
         return true;
     }
 
+    if (name == "type-autocorrect") {
+        if (words.Items.size() < 2)
+            return Fail("\"type-autocorrect\" takes the text to type");
+        TypeWithAutocorrect(words.Rest);
+        return true;
+    }
+
     const auto& operations = Operations();
     const auto found = operations.find(name);
     if (found == operations.end())
@@ -488,7 +512,7 @@ std::vector<std::string> TOperationScript::Synopsis()
 {
     std::vector<std::string> lines = { "caret PARAGRAPH OFFSET",
                                        "select P1 O1 P2 O2 [P1 O1 P2 O2 ...]", "undo", "redo",
-                                       "type TEXT",
+                                       "type TEXT", "type-autocorrect TEXT",
                                        "find TEXT [exact] [words] [wildcards] [backward]",
                                        "replace-all TEXT REPLACEMENT [exact] [words] [wildcards]" };
     for (const auto& [name, operation] : Operations()) {

@@ -35,6 +35,9 @@ public:
 private:
     bool Fail(std::string message);
     bool RunSearchLine(std::string_view name, std::string_view arguments);
+    // Types the text character by character as the document window does, AutoCorrect
+    // after every separator and apostrophe while "Autocorrect as you type" is on.
+    void TypeWithAutocorrect(std::string_view text);
 
     TDoc& m_doc;
     std::string m_error;
