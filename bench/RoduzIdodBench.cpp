@@ -28,8 +28,9 @@ constexpr int WordsPerParagraph = 60;
 
 std::string RandomWord(std::mt19937& random)
 {
-    static const std::string syllables[] = { "pre", "con", "ta", "ri", "mo", "sel", "ven", "du", "ka", "lis",
-                                             "ter", "ob", "na", "gu", "fe", "pol", "st", "wa", "zi", "be" };
+    static const std::string syllables[] = { "pre", "con", "ta",  "ri",  "mo", "sel", "ven",
+                                             "du",  "ka",  "lis", "ter", "ob", "na",  "gu",
+                                             "fe",  "pol", "st",  "wa",  "zi", "be" };
     std::uniform_int_distribution<int> pick(0, 19);
     std::uniform_int_distribution<int> length(2, 4);
     std::string word;
@@ -62,7 +63,8 @@ void BM_RoduzIdodOnChar(benchmark::State& state)
             words.push_back(std::move(word));
         }
         for (int i = 0; i < LearntWords; ++i)
-            checker.RoduzIdodStatistics.Add(words[random() % words.size()] + " " + words[random() % words.size()],
+            checker.RoduzIdodStatistics.Add(words[random() % words.size()] + " " +
+                                                words[random() % words.size()],
                                             static_cast<int32_t>(random() % 9));
         checker.RoduzIdodWords.SetSorted(true);
         checker.RoduzIdodStatistics.SetSorted(true);
@@ -84,7 +86,8 @@ void BM_RoduzIdodOnChar(benchmark::State& state)
             if (p == Paragraphs / 2)
                 last = text;
         }
-        doc.SetCursorPos(Paragraphs / 2, static_cast<int32_t>(last.size()), 0, TDoc::scRemoveSelection);
+        doc.SetCursorPos(Paragraphs / 2, static_cast<int32_t>(last.size()), 0,
+                         TDoc::scRemoveSelection);
         int32_t offered = 0;
         for (auto _ : state) {
             manager.RoduzIdodOnChar(doc);
@@ -95,6 +98,9 @@ void BM_RoduzIdodOnChar(benchmark::State& state)
     }
     GetOptions().Edit.Flags = savedEdit;
 }
-BENCHMARK(BM_RoduzIdodOnChar)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RoduzIdodOnChar)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

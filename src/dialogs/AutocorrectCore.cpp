@@ -190,9 +190,8 @@ int32_t TAutocorrectPairs::MatchByKey(std::u16string_view key) const
     if (exact >= 0)
         return exact;
     const TLocaleCollator& collator = LanguageCollator(m_options.CollationLanguage());
-    return startsWith([&](std::string_view prefix) {
-        return collator.CompareIgnoreCase(prefix, typed) == 0;
-    });
+    return startsWith(
+        [&](std::string_view prefix) { return collator.CompareIgnoreCase(prefix, typed) == 0; });
 }
 
 int32_t TAutocorrectPairs::Load(std::string_view bytes)
@@ -282,8 +281,9 @@ std::vector<std::string> FileExtensionsFromList(const std::vector<std::u16string
     std::vector<std::string> extensions;
     for (const std::u16string& item : items) {
         std::string extension = WideToUtf8(item);
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](char c) { return static_cast<char>(LowerCaseAscii(static_cast<uint8_t>(c))); });
+        std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
+            return static_cast<char>(LowerCaseAscii(static_cast<uint8_t>(c)));
+        });
         extensions.push_back(std::move(extension));
     }
     std::sort(extensions.begin(), extensions.end());

@@ -83,7 +83,8 @@ QString Shown(std::u16string_view text)
 
 bool StatusBarShown(const QWidget& mainForm)
 {
-    const auto* statusBar = mainForm.findChild<const QWidget*>(QLatin1StringView(StatusBarObjectName));
+    const auto* statusBar =
+        mainForm.findChild<const QWidget*>(QLatin1StringView(StatusBarObjectName));
     return statusBar && statusBar->isVisible();
 }
 
@@ -168,7 +169,8 @@ void TAutocorrectForm::SizeSmallButtons()
 {
     // Square, as high as the answer buttons and at least 20 pixels; one pixel wider when
     // the glyph could not stand in its middle.
-    int side = std::max(Button(TServices::caAccept)->minimumHeight(), ScaleToUiFont(SmallButtonSide));
+    int side =
+        std::max(Button(TServices::caAccept)->minimumHeight(), ScaleToUiFont(SmallButtonSide));
     if ((side - GlyphSize) % 2 != 0)
         ++side;
     for (QToolButton* button : { m_addExceptionBtn, m_optionsBtn })
@@ -183,8 +185,8 @@ void TAutocorrectForm::ShowQuestion(const std::u16string& message, const std::u1
     if (!progressOnly) {
         m_language = language;
         m_word = word;
-        setWindowTitle(QString::fromStdString(FormatMessageText(
-            "AutoCorrect: %s", { GetLangManager().GetLanguageName(language) })));
+        setWindowTitle(QString::fromStdString(
+            FormatMessageText("AutoCorrect: %s", { GetLangManager().GetLanguageName(language) })));
         m_addExceptionBtn->setToolTip(Shown(u"Add \"" + word + u"\" to the exceptions"));
         TCommandManager* commands = GetCommandManager();
         m_optionsBtn->setToolTip(QString::fromStdString(

@@ -25,8 +25,8 @@ public:
 
     // Shows the window for one change; the answer is caNone until a button or closing
     // sets one. In progress-only mode only Cancel can be pressed and nothing blinks.
-    void ShowQuestion(const std::u16string& message, const std::u16string& word,
-                      int32_t language, bool progressOnly);
+    void ShowQuestion(const std::u16string& message, const std::u16string& word, int32_t language,
+                      bool progressOnly);
     // The question ends: the blink stops, the change left applied.
     void EndQuestion();
 

@@ -38,8 +38,8 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 
@@ -100,7 +100,8 @@ QPushButton* SideButton(const char* caption, QWidget* parent)
 QToolButton* CharMapButton(QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(QIcon(QPixmap::fromImage(GlyphImage(CharMapGlyph, parent->devicePixelRatioF()))));
+    button->setIcon(
+        QIcon(QPixmap::fromImage(GlyphImage(CharMapGlyph, parent->devicePixelRatioF()))));
     button->setIconSize(QSize(GlyphSize, GlyphSize));
     button->setToolTip(QStringLiteral("Character map"));
     button->setFocusPolicy(Qt::NoFocus);
@@ -155,7 +156,8 @@ public:
 
         painter->save();
         const bool selected = (option.state & QStyle::State_Selected) != 0;
-        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         const QRect cell = option.rect.adjusted(CellInset, 0, -CellInset, 0);
         const int middle = cell.left() + cell.width() / 2;
         painter->drawText(QRect(cell.left(), cell.top(), middle - cell.left(), cell.height()),
@@ -217,7 +219,8 @@ TAutocorrectOptionsForm::TAutocorrectOptionsForm(int32_t language, QWidget* owne
 
     const TDlgButtons& row = DlgButtons();
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(Margin, Margin, Margin, row.BottomMargin + row.ButtonHeight + Margin);
+    column->setContentsMargins(Margin, Margin, Margin,
+                               row.BottomMargin + row.ButtonHeight + Margin);
     column->setSpacing(Gap);
     column->addLayout(SwitchesLayout());
     auto* group = new QGroupBox(this);
@@ -271,7 +274,8 @@ void TAutocorrectOptionsForm::BuildSwitches()
     m_moreOptBtn = SideButton("More Options...", this);
     m_ordinalBtn->setVisible(m_options.OrdinalsEditable);
     m_moreOptBtn->setVisible(m_options.FlagsEntry >= 0);
-    connect(m_capSentExceptBtn, &QPushButton::clicked, this, &TAutocorrectOptionsForm::EditCapSentEx);
+    connect(m_capSentExceptBtn, &QPushButton::clicked, this,
+            &TAutocorrectOptionsForm::EditCapSentEx);
     connect(m_rulesBtn, &QPushButton::clicked, this, &TAutocorrectOptionsForm::RulesBtnClick);
     connect(m_fileExtsBtn, &QPushButton::clicked, this,
             &TAutocorrectOptionsForm::EditFileExtensions);
@@ -294,7 +298,8 @@ void TAutocorrectOptionsForm::BuildPairs()
     m_rplcLstBx->setUniformItemSizes(true);
     if (HasWideCoverageFont()) {
         const QFont wide(QLatin1String(WideCoverageFamily), font().pointSize());
-        for (QWidget* widget : std::initializer_list<QWidget*> { m_rplcEdt, m_withEdt, m_rplcLstBx })
+        for (QWidget* widget :
+             std::initializer_list<QWidget*> { m_rplcEdt, m_withEdt, m_rplcLstBx })
             widget->setFont(wide);
     }
     m_addBtn = SideButton("&Add", this);
@@ -308,7 +313,8 @@ void TAutocorrectOptionsForm::BuildPairs()
     connect(m_withEdt, &QLineEdit::textChanged, this,
             [this] { EditChanged(TEdited::Replacement); });
     connect(m_charMapBtn, &QToolButton::clicked, this, &TAutocorrectOptionsForm::CharMapBtnClick);
-    connect(m_rplcLstBx, &QListWidget::currentRowChanged, this, &TAutocorrectOptionsForm::ListClick);
+    connect(m_rplcLstBx, &QListWidget::currentRowChanged, this,
+            &TAutocorrectOptionsForm::ListClick);
     connect(m_rplcLstBx, &QListWidget::itemClicked, this, &TAutocorrectOptionsForm::ListClick);
     connect(m_addBtn, &QPushButton::clicked, this, &TAutocorrectOptionsForm::AddBtnClick);
     connect(m_rplcBtn, &QPushButton::clicked, this, &TAutocorrectOptionsForm::RplcBtnClick);
@@ -759,15 +765,15 @@ TAutocorrectRulesForm::TAutocorrectRulesForm(TAutocorrectLangOptions& options, Q
         auto* label = new QLabel(QString::fromUtf8(edits[i].Caption), this);
         label->setBuddy(edit);
         m_charMapBtns[i] = CharMapButton(this);
-        connect(m_charMapBtns[i], &QToolButton::clicked, this, [this, edit] { CharMapBtnClick(*edit); });
+        connect(m_charMapBtns[i], &QToolButton::clicked, this,
+                [this, edit] { CharMapBtnClick(*edit); });
         if (row > 0)
             grid->setRowMinimumHeight(row++, Gap);
         grid->addWidget(label, row++, 0, 1, 2);
         grid->addWidget(edit, row, 0);
         grid->addWidget(m_charMapBtns[i], row++, 1);
     }
-    m_twoSpacesChkBx =
-        new QCheckBox(QStringLiteral("Allow double &space between sentences"), this);
+    m_twoSpacesChkBx = new QCheckBox(QStringLiteral("Allow double &space between sentences"), this);
     m_twoSpacesChkBx->setChecked(options.TwoSentSpcs);
     m_nonbrSpcsChkBx = new QCheckBox(QStringLiteral("Use &nonbreaking spaces when required"), this);
     m_nonbrSpcsChkBx->setChecked(options.NonbrSpcs);
@@ -831,8 +837,8 @@ TLangSpecificFlagsForm::TLangSpecificFlagsForm(const std::string& caption, int32
     if (row >= 0 && row < AutocorrectLangFlagsCount) {
         const TLangSpecificFlags& entry = AutocorrectLangFlags[static_cast<size_t>(row)];
         for (int32_t i = 0; i < entry.Count; ++i) {
-            auto* item = new QListWidgetItem(QString::fromUtf8(entry.Captions[static_cast<size_t>(i)]),
-                                             m_flagsLstBx);
+            auto* item = new QListWidgetItem(
+                QString::fromUtf8(entry.Captions[static_cast<size_t>(i)]), m_flagsLstBx);
             item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             item->setCheckState((flags >> i) & 1 ? Qt::Checked : Qt::Unchecked);
         }

@@ -183,8 +183,7 @@ private:
 // The dialogs as the language dialog table and the confirmation window run them.
 // True on OK; on Cancel the language's options, the option word and the file-name
 // extensions are as they were.
-bool ShowAutocorrectOptions(int32_t language, const std::u16string& word,
-                            QWidget* owner = nullptr);
+bool ShowAutocorrectOptions(int32_t language, const std::u16string& word, QWidget* owner = nullptr);
 bool EditSpacingRules(TAutocorrectLangOptions& options, QWidget* owner = nullptr);
 bool EditLangSpecificFlags(const std::string& caption, int32_t row, uint32_t& flags,
                            QWidget* owner = nullptr);

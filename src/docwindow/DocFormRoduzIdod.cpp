@@ -47,7 +47,8 @@ bool TDocFormCore::RoduzIdodEscapeKey()
 
 bool TDocFormCore::RoduzIdodListKey(const TKeyInput& key)
 {
-    return key.ShiftState == 0 && RoduzIdodPopup().ShownFor(m_doc) && RoduzIdodPopup().MoveHighlight(key.VirtualKey);
+    return key.ShiftState == 0 && RoduzIdodPopup().ShownFor(m_doc) &&
+           RoduzIdodPopup().MoveHighlight(key.VirtualKey);
 }
 
 void TDocFormCore::AcceptRoduzIdodCandidate(int32_t candidate)
@@ -58,8 +59,8 @@ void TDocFormCore::AcceptRoduzIdodCandidate(int32_t candidate)
     const TWordSpan prefix = manager.RoduzIdodPrefix;
     const TTextPosition caret = m_doc.Caret;
     // The typed text must still stand before the caret as it was completed.
-    if (prefix.Start.Paragraph != caret.Paragraph || prefix.Start.Offset + prefix.Length != caret.Offset ||
-        prefix.Start.Offset < 0)
+    if (prefix.Start.Paragraph != caret.Paragraph ||
+        prefix.Start.Offset + prefix.Length != caret.Offset || prefix.Start.Offset < 0)
         return;
     const std::string text = manager.RoduzIdodCandidates[candidate];
     TSpellchecker* checker = manager.RoduzIdodSpellchecker;
@@ -69,7 +70,9 @@ void TDocFormCore::AcceptRoduzIdodCandidate(int32_t candidate)
         codes.AppendByte(static_cast<uint8_t>(c));
     const TTextPosition start = prefix.Start;
     m_doc.Perform(TReplaceRangeRequest { .Start = start, .End = caret, .Text = codes, .Flags = 0 });
-    const TTextRange typed { start, { start.Paragraph, start.Offset + static_cast<int32_t>(text.size()), 0, 0 } };
+    const TTextRange typed {
+        start, { start.Paragraph, start.Offset + static_cast<int32_t>(text.size()), 0, 0 }
+    };
     if (checker)
         manager.RoduzIdodCollect(m_doc, typed, *checker);
     manager.RoduzIdodCandidates.Clear();
@@ -77,7 +80,8 @@ void TDocFormCore::AcceptRoduzIdodCandidate(int32_t candidate)
 
 void TDocFormCore::LearnFinishedWord(const TTextSpan& word)
 {
-    if (word.Length < RoduzIdodMinPrefix || word.Start.Paragraph < 0 || word.Start.Paragraph >= m_doc.ParCount())
+    if (word.Length < RoduzIdodMinPrefix || word.Start.Paragraph < 0 ||
+        word.Start.Paragraph >= m_doc.ParCount())
         return;
     const TPar& par = *m_doc.Par(word.Start.Paragraph);
     const int32_t end = word.Start.Offset + word.Length;
@@ -92,5 +96,6 @@ void TDocFormCore::LearnFinishedWord(const TTextSpan& word)
     TSpellcheckManager& manager = SpellcheckManager();
     const int32_t language = m_doc.GetLanguageAt(word.Start.Paragraph, word.Start.Offset);
     if (TSpellchecker* checker = manager.FindSpellchecker(language, true))
-        manager.RoduzIdodCollect(m_doc, { word.Start, { word.Start.Paragraph, end, 0, 0 } }, *checker);
+        manager.RoduzIdodCollect(m_doc, { word.Start, { word.Start.Paragraph, end, 0, 0 } },
+                                 *checker);
 }

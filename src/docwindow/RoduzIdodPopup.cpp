@@ -51,7 +51,8 @@ QFont CaretFont(TDoc& doc, int pixelsPerInch)
     const int32_t index = format[TCharAttr::Font];
     if (index >= 0 && static_cast<size_t>(index) < fonts.size())
         font.setFamily(QString::fromStdString(fonts[static_cast<size_t>(index)].Name));
-    font.setPixelSize(RoduzIdodFontPixels(doc.FontHeightZoomedPixels(format[TCharAttr::Size]), pixelsPerInch));
+    font.setPixelSize(
+        RoduzIdodFontPixels(doc.FontHeightZoomedPixels(format[TCharAttr::Size]), pixelsPerInch));
     font.setBold(format[TCharAttr::Bold] != 0);
     font.setItalic(format[TCharAttr::Italic] != 0);
     return font;
@@ -82,9 +83,15 @@ public:
             m_form->HideAndForget();
         });
     }
-    bool ShownFor(const TDoc& doc) const override { return m_form && !m_hidePending && m_form->ShownFor(doc); }
+    bool ShownFor(const TDoc& doc) const override
+    {
+        return m_form && !m_hidePending && m_form->ShownFor(doc);
+    }
     int32_t Highlighted() const override { return m_form ? m_form->Highlighted() : -1; }
-    bool MoveHighlight(int32_t virtualKey) override { return m_form && m_form->MoveHighlight(virtualKey); }
+    bool MoveHighlight(int32_t virtualKey) override
+    {
+        return m_form && m_form->MoveHighlight(virtualKey);
+    }
 
     TRoduzIdodForm* MadeForm() const { return m_form; }
 
@@ -107,7 +114,8 @@ std::unique_ptr<TRoduzIdodPopupHost> g_host;
 
 TRoduzIdodForm::TRoduzIdodForm(QWidget* owner) : TShadowedForm(owner)
 {
-    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setBackgroundRole(QPalette::ToolTipBase);
@@ -185,21 +193,25 @@ void TRoduzIdodForm::FillList(TDoc& /*doc*/)
 bool TRoduzIdodForm::ArrangeAndPlace(TDoc& doc)
 {
     TSpellcheckManager& manager = SpellcheckManager();
-    const QRect caret = static_cast<QWidget*>(m_view.data())->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QRect caret =
+        static_cast<QWidget*>(m_view.data())->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QRect caretOnScreen(m_view->mapToGlobal(caret.topLeft()), caret.size());
     const TScreenPlace screen = ScreenPlaceAt(caretOnScreen.topLeft(), *m_view);
 
     const QFont font = CaretFont(doc, screen.PixelsPerInch);
     m_lstBx->setFont(font);
     const QFontMetrics metrics(font);
-    const int itemHeight = RoduzIdodItemHeight(metrics.boundingRect(m_lstBx->item(0)->text()).height());
+    const int itemHeight =
+        RoduzIdodItemHeight(metrics.boundingRect(m_lstBx->item(0)->text()).height());
     int widest = 0;
     for (int i = 0; i < m_lstBx->count(); ++i)
         widest = std::max(widest, metrics.horizontalAdvance(m_lstBx->item(i)->text()));
     const TRoduzIdodPopupLayout layout =
-        LayoutRoduzIdodPopup(itemHeight, widest, m_lstBx->count(), screen.ScreenHeight, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        LayoutRoduzIdodPopup(itemHeight, widest, m_lstBx->count(), screen.ScreenHeight,
+                             style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     static_cast<TRoduzIdodItemDelegate*>(m_lstBx->itemDelegate())->ItemHeight = itemHeight;
-    m_lstBx->setVerticalScrollBarPolicy(layout.ScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_lstBx->setVerticalScrollBarPolicy(layout.ScrollBar ? Qt::ScrollBarAlwaysOn
+                                                         : Qt::ScrollBarAlwaysOff);
     m_lstBx->setGeometry(ListInset, ListInset, layout.ListWidth, layout.ListHeight);
     setFixedSize(layout.Width, layout.Height);
 
@@ -207,8 +219,9 @@ bool TRoduzIdodForm::ArrangeAndPlace(TDoc& doc)
     const int prefixWidth = metrics.horizontalAdvance(ToQString(prefix));
     const std::optional<TPixelPoint> shown =
         isVisible() ? std::optional<TPixelPoint>(TPixelPoint { x(), y() }) : std::nullopt;
-    const TRoduzIdodPlace place = PlaceRoduzIdodPopup(FromQRect(caretOnScreen), prefixWidth, layout.Width,
-                                                      layout.Height, FromQRect(screen.WorkArea), shown);
+    const TRoduzIdodPlace place =
+        PlaceRoduzIdodPopup(FromQRect(caretOnScreen), prefixWidth, layout.Width, layout.Height,
+                            FromQRect(screen.WorkArea), shown);
     if (place.Above) {
         // The best candidate goes next to the text: the list and the manager's order turn
         // round together, so that a row stays the candidate's index.
@@ -222,7 +235,8 @@ bool TRoduzIdodForm::ArrangeAndPlace(TDoc& doc)
     }
     int row = place.Above ? m_lstBx->count() - 1 : 0;
     if (m_highlightedText) {
-        const QList<QListWidgetItem*> same = m_lstBx->findItems(*m_highlightedText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const QList<QListWidgetItem*> same =
+            m_lstBx->findItems(*m_highlightedText, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (!same.isEmpty())
             row = m_lstBx->row(same.front());
     }
@@ -253,21 +267,26 @@ void TRoduzIdodForm::LstBxDblClick()
     });
 }
 
-QSize TRoduzIdodItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize TRoduzIdodItemDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const
 {
     return { QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight };
 }
 
-void TRoduzIdodItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void TRoduzIdodItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
 {
     const QPalette& colours = option.palette;
     const bool selected = (option.state & QStyle::State_Selected) != 0;
     // The list never has the focus: its highlight is drawn as an active one all the same.
     painter->save();
-    painter->fillRect(option.rect, colours.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
-    painter->setPen(colours.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->fillRect(option.rect, colours.color(QPalette::Active,
+                                                 selected ? QPalette::Highlight : QPalette::Base));
+    painter->setPen(
+        colours.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(option.font);
-    painter->drawText(option.rect.adjusted(ItemTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter->drawText(option.rect.adjusted(ItemTextIndent, 0, 0, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       index.data(Qt::DisplayRole).toString());
     painter->restore();
 }

@@ -3,12 +3,12 @@
 #include "controls/PopupForms.h"
 #include "docwindow/RoduzIdodPopupLayout.h"
 
+#include <cstdint>
+#include <optional>
+
 #include <QPointer>
 #include <QString>
 #include <QStyledItemDelegate>
-
-#include <cstdint>
-#include <optional>
 
 class QListWidget;
 class TDoc;
@@ -61,7 +61,8 @@ class TRoduzIdodItemDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     int ItemHeight { 1 };

@@ -18,7 +18,8 @@ constexpr int32_t TextOffset = 5;
 
 int32_t RoduzIdodFontPixels(int32_t zoomedPixels, int32_t pixelsPerInch)
 {
-    const int32_t smallest = (RoduzIdodSmallestFontPoints * pixelsPerInch + PointsPerInch / 2) / PointsPerInch;
+    const int32_t smallest =
+        (RoduzIdodSmallestFontPoints * pixelsPerInch + PointsPerInch / 2) / PointsPerInch;
     return std::max(std::abs(zoomedPixels), smallest);
 }
 

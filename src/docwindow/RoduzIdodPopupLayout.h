@@ -40,9 +40,10 @@ struct TRoduzIdodPlace
     // Above the caret's line: the best candidate goes to the bottom, next to the text.
     bool Above { false };
 };
-// Screen pixels. caretLine: the caret (its left) on its line (its top and bottom); prefixWidth: how far left of the caret the
-// prefix starts, so that the candidates line up with it. shown: the top-left of the pop-up
-// while it is visible: at the same top it only ever moves left, not to jump while typing.
+// Screen pixels. caretLine: the caret (its left) on its line (its top and bottom); prefixWidth: how
+// far left of the caret the prefix starts, so that the candidates line up with it. shown: the
+// top-left of the pop-up while it is visible: at the same top it only ever moves left, not to jump
+// while typing.
 TRoduzIdodPlace PlaceRoduzIdodPopup(const TPixelRect& caretLine, int32_t prefixWidth, int32_t width,
                                     int32_t height, const TPixelRect& workArea,
                                     std::optional<TPixelPoint> shown);

@@ -8,8 +8,8 @@
 #include "language/Spellchecker.h"
 #include "language/WordCheck.h"
 #include "model/Doc.h"
-#include "model/ParagraphStream.h"
 #include "model/Par.h"
+#include "model/ParagraphStream.h"
 #include "platform/Locale.h"
 #include "platform/TickCount.h"
 
@@ -56,9 +56,11 @@ bool StartsWithExactly(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool StartsWithIgnoringCase(const TLocaleCollator& collator, std::string_view text, std::string_view prefix)
+bool StartsWithIgnoringCase(const TLocaleCollator& collator, std::string_view text,
+                            std::string_view prefix)
 {
-    return text.size() >= prefix.size() && collator.CompareIgnoreCase(text.substr(0, prefix.size()), prefix) == 0;
+    return text.size() >= prefix.size() &&
+           collator.CompareIgnoreCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
 // The caret's paragraph as the completion reads it: its codes, which of them end a word,
@@ -69,7 +71,8 @@ public:
     TTypedText(TDoc& doc, int32_t paragraph)
     {
         TPar& par = *doc.Par(paragraph);
-        m_text.assign(reinterpret_cast<const char*>(par.Codes.Data()), static_cast<size_t>(par.Length()));
+        m_text.assign(reinterpret_cast<const char*>(par.Codes.Data()),
+                      static_cast<size_t>(par.Length()));
         for (const int32_t position : ParagraphSymbolPositions(par))
             m_symbols.insert(position);
     }
@@ -84,7 +87,8 @@ public:
         if (i < 0 || i >= Length())
             return true;
         const uint8_t code = Code(i);
-        return IsWordSeparator(code) || (ApostrophesSeparate && IsApostrophe(code)) || m_symbols.contains(i);
+        return IsWordSeparator(code) || (ApostrophesSeparate && IsApostrophe(code)) ||
+               m_symbols.contains(i);
     }
     bool IsWordChar(int32_t i) const { return !IsSeparator(i); }
     // What the prefix skips at its start and after a dropped word.
@@ -133,8 +137,7 @@ class TCandidatePass
 public:
     TCandidatePass(const TPassInput& input, TSpellchecker& checker)
         : m_in(input), m_checker(checker), m_collator(LanguageCollator(checker.Language))
-    {
-    }
+    {}
 
     // The longest run of words before the caret that begins some entries, and those entries.
     TPrefix FindPrefix(TRoduzIdodCandidates& candidates) const;
@@ -189,7 +192,8 @@ TPrefix TCandidatePass::FindPrefix(TRoduzIdodCandidates& candidates) const
     start = skipGaps(start);
     while (start < m_in.Caret) {
         const std::string prefix = NormalizeQuotes(
-            std::string_view(text.Text()).substr(static_cast<size_t>(start), static_cast<size_t>(m_in.Caret - start)),
+            std::string_view(text.Text())
+                .substr(static_cast<size_t>(start), static_cast<size_t>(m_in.Caret - start)),
             m_in.Language);
         candidates = LookupRoduzIdodCandidates(m_checker.RoduzIdodWords, prefix, m_collator);
         if (!candidates.empty())
@@ -203,7 +207,8 @@ TPrefix TCandidatePass::FindPrefix(TRoduzIdodCandidates& candidates) const
     if (candidates.empty())
         return prefix;
     prefix.Text = NormalizeQuotes(
-        std::string_view(text.Text()).substr(static_cast<size_t>(start), static_cast<size_t>(m_in.Caret - start)),
+        std::string_view(text.Text())
+            .substr(static_cast<size_t>(start), static_cast<size_t>(m_in.Caret - start)),
         m_in.Language);
     prefix.SentenceStart = m_in.Doc->IsSentenceStart({ m_in.Paragraph, start, 0, 0 });
     prefix.AfterDot = start > 0 && text.Code(start - 1) == '.';
@@ -222,14 +227,16 @@ void TCandidatePass::Rank(const TPrefix& prefix, TRoduzIdodCandidates& candidate
         // A lone candidate is ranked by its use, as an uncontested one would be.
         candidates.front().Score = candidates.front().Count + 1;
     }
-    DropShortRoduzIdodCandidates(candidates, prefix.Text.size(), GetOptions().Edit.SuggestionAddedLength);
+    DropShortRoduzIdodCandidates(candidates, prefix.Text.size(),
+                                 GetOptions().Edit.SuggestionAddedLength);
     DropRepeatedFirstWords(prefix, candidates);
     KeepBest(candidates);
 }
 
 // A collocation gives way where the statistics say that the prefix usually goes on
 // differently.
-void TCandidatePass::FilterCollocations(const TPrefix& prefix, TRoduzIdodCandidates& candidates) const
+void TCandidatePass::FilterCollocations(const TPrefix& prefix,
+                                        TRoduzIdodCandidates& candidates) const
 {
     const TLangStringList& statistics = m_checker.RoduzIdodStatistics;
     const TLangStringList::TRun run = RoduzIdodPrefixRun(statistics, prefix.Text);
@@ -238,12 +245,13 @@ void TCandidatePass::FilterCollocations(const TPrefix& prefix, TRoduzIdodCandida
     std::erase_if(candidates, [&](const TRoduzIdodCandidate& candidate) {
         if (candidate.Text.size() <= prefix.Text.size() || !CandidateHasSpace(candidate.Text))
             return false;
-        if (HasUpperCaseLetter(m_collator, candidate.Text) && StartsWithExactly(candidate.Text, prefix.Text) &&
-            !prefix.SentenceStart)
+        if (HasUpperCaseLetter(m_collator, candidate.Text) &&
+            StartsWithExactly(candidate.Text, prefix.Text) && !prefix.SentenceStart)
             return false;
         for (int32_t i = run.First; i < run.End; ++i) {
             const std::string& entry = statistics[i];
-            if (entry.size() > prefix.Text.size() && !StartsWithIgnoringCase(m_collator, entry, candidate.Text) &&
+            if (entry.size() > prefix.Text.size() &&
+                !StartsWithIgnoringCase(m_collator, entry, candidate.Text) &&
                 statistics.Object(i) > candidate.Count)
                 return true;
         }
@@ -256,9 +264,11 @@ void TCandidatePass::AgreeInNumber(const TPrefix& prefix, TRoduzIdodCandidates& 
 {
     if (prefix.Start == 0 || candidates.empty())
         return;
-    const std::string_view before = std::string_view(m_in.Text->Text()).substr(0, static_cast<size_t>(prefix.Start));
+    const std::string_view before =
+        std::string_view(m_in.Text->Text()).substr(0, static_cast<size_t>(prefix.Start));
     const std::string_view lastWithGap = LastWordWithGap(before);
-    const std::string_view earlierWithGap = LastWordWithGap(before.substr(0, before.size() - lastWithGap.size()));
+    const std::string_view earlierWithGap =
+        LastWordWithGap(before.substr(0, before.size() - lastWithGap.size()));
     const auto trimmed = [](std::string_view word) {
         while (!word.empty() && IsWordSeparator(static_cast<uint8_t>(word.back())))
             word.remove_suffix(1);
@@ -291,8 +301,9 @@ void TCandidatePass::AgreeInNumber(const TPrefix& prefix, TRoduzIdodCandidates& 
                 continue;
             if (english) {
                 if (!present(form))
-                    candidates.insert(candidates.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                      TRoduzIdodCandidate { form, candidates[i].Index, 0, candidates[i].Count });
+                    candidates.insert(
+                        candidates.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                        TRoduzIdodCandidate { form, candidates[i].Index, 0, candidates[i].Count });
             } else if (present(form)) {
                 candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
             } else {
@@ -314,9 +325,11 @@ void TCandidatePass::AgreeInNumber(const TPrefix& prefix, TRoduzIdodCandidates& 
 void TCandidatePass::ScoreByContext(const TPrefix& prefix, TRoduzIdodCandidates& candidates) const
 {
     const std::string before = NormalizeQuotes(
-        std::string_view(m_in.Text->Text()).substr(0, static_cast<size_t>(prefix.Start)), m_in.Language);
+        std::string_view(m_in.Text->Text()).substr(0, static_cast<size_t>(prefix.Start)),
+        m_in.Language);
     const std::string_view context1 = LastWordWithGap(before);
-    const std::string_view rest = std::string_view(before).substr(0, before.size() - context1.size());
+    const std::string_view rest =
+        std::string_view(before).substr(0, before.size() - context1.size());
     const std::string_view earlier = LastWordWithGap(rest);
     // With one word before the prefix both contexts are that word.
     const std::string context2 = std::string(earlier) + std::string(context1);
@@ -331,7 +344,8 @@ void TCandidatePass::ScoreByContext(const TPrefix& prefix, TRoduzIdodCandidates&
     const auto addCounts = [&](const std::string& context, int32_t weight) {
         const TLangStringList::TRun run = RoduzIdodPrefixRun(statistics, context + prefix.Text);
         for (int32_t e = run.First; e < run.End; ++e) {
-            const auto found = byText.find(Lowered(std::string_view(statistics[e]).substr(context.size())));
+            const auto found =
+                byText.find(Lowered(std::string_view(statistics[e]).substr(context.size())));
             if (found == byText.end())
                 continue;
             for (const size_t i : found->second)
@@ -342,8 +356,9 @@ void TCandidatePass::ScoreByContext(const TPrefix& prefix, TRoduzIdodCandidates&
         addCounts(context2, TwoWordContextWeight);
     if (!context1.empty() && context1.size() < context2.size())
         addCounts(std::string(context1), OneWordContextWeight);
-    const bool anyContext = std::any_of(candidates.begin(), candidates.end(),
-                                        [](const TRoduzIdodCandidate& candidate) { return candidate.Score > 0; });
+    const bool anyContext =
+        std::any_of(candidates.begin(), candidates.end(),
+                    [](const TRoduzIdodCandidate& candidate) { return candidate.Score > 0; });
     if (!anyContext)
         for (TRoduzIdodCandidate& candidate : candidates)
             candidate.Score = candidate.Count + 1;
@@ -351,7 +366,8 @@ void TCandidatePass::ScoreByContext(const TPrefix& prefix, TRoduzIdodCandidates&
 
 // Words typed nearby are likely to be typed again: paragraphs alternately before and after
 // the caret's, until the time is up.
-void TCandidatePass::ScoreByNeighbourhood(const TPrefix& prefix, TRoduzIdodCandidates& candidates) const
+void TCandidatePass::ScoreByNeighbourhood(const TPrefix& prefix,
+                                          TRoduzIdodCandidates& candidates) const
 {
     TTargets targets;
     targets.Lead = Lowered(prefix.Text);
@@ -378,14 +394,15 @@ void TCandidatePass::ScoreByNeighbourhood(const TPrefix& prefix, TRoduzIdodCandi
             paragraph = forward++;
         takeBackward = !takeBackward;
         const TPar& par = *m_in.Doc->Par(paragraph);
-        const std::string text(reinterpret_cast<const char*>(par.Codes.Data()), static_cast<size_t>(par.Length()));
+        const std::string text(reinterpret_cast<const char*>(par.Codes.Data()),
+                               static_cast<size_t>(par.Length()));
         const int32_t skipEnd = paragraph == m_in.Paragraph ? m_in.Caret : -1;
         ScanParagraph(Lowered(NormalizeQuotes(text, m_in.Language)), skipEnd, targets, candidates);
     }
 }
 
-void TCandidatePass::ScanParagraph(const std::string& lowered, int32_t skipEnd, const TTargets& targets,
-                                   TRoduzIdodCandidates& candidates) const
+void TCandidatePass::ScanParagraph(const std::string& lowered, int32_t skipEnd,
+                                   const TTargets& targets, TRoduzIdodCandidates& candidates) const
 {
     // Words for this walk hold their hyphens.
     const auto isWordCode = [](char c) {
@@ -425,7 +442,8 @@ void TCandidatePass::ScanParagraph(const std::string& lowered, int32_t skipEnd, 
         if (matched >= 0)
             candidates[static_cast<size_t>(matched)].Score += NearbyWordScore;
         for (size_t next = w + 1; next < words.size(); ++next) {
-            const bool singleSpace = words[next].Start == words[next - 1].End + 1 && lowered[words[next - 1].End] == ' ';
+            const bool singleSpace =
+                words[next].Start == words[next - 1].End + 1 && lowered[words[next - 1].End] == ' ';
             const size_t length = words[next].End - words[w].Start;
             if (!singleSpace || length > std::min(LongestScannedCollocation, targets.Longest))
                 break;
@@ -442,7 +460,8 @@ void TCandidatePass::ScanParagraph(const std::string& lowered, int32_t skipEnd, 
 }
 
 // A collocation ranked below its own first word adds little.
-void TCandidatePass::DropRepeatedFirstWords(const TPrefix& prefix, TRoduzIdodCandidates& candidates) const
+void TCandidatePass::DropRepeatedFirstWords(const TPrefix& prefix,
+                                            TRoduzIdodCandidates& candidates) const
 {
     for (size_t i = candidates.size(); i-- > 1;) {
         const std::string& text = candidates[i].Text;
@@ -454,7 +473,8 @@ void TCandidatePass::DropRepeatedFirstWords(const TPrefix& prefix, TRoduzIdodCan
             const std::string& word = candidates[above].Text;
             if (m_collator.CompareIgnoreCase(word, first) != 0)
                 continue;
-            const bool ownCapitals = HasUpperCaseLetter(m_collator, text) && StartsWithExactly(text, prefix.Text);
+            const bool ownCapitals =
+                HasUpperCaseLetter(m_collator, text) && StartsWithExactly(text, prefix.Text);
             if (prefix.SentenceStart || (IsAllLowerCase(m_collator, word) && !ownCapitals)) {
                 candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
                 break;
@@ -476,7 +496,8 @@ bool KnownWholeOrInParts(TSpellchecker& checker, const std::string& text, int32_
                 parts.push_back(text.substr(start, i - start));
             start = i + 1;
         }
-    return parts.size() > 1 && std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
+    return parts.size() > 1 &&
+           std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
                return checker.CheckWord(part, nullptr, language) == TSpellchecker::crCorrect;
            });
 }
@@ -487,8 +508,10 @@ void MergeVariantCandidates(TSpellchecker& checker, int32_t language, TRoduzIdod
                             const TRoduzIdodCandidates& variant)
 {
     for (auto each = variant.rbegin(); each != variant.rend(); ++each) {
-        const auto same = std::find_if(merged.begin(), merged.end(),
-                                       [&](const TRoduzIdodCandidate& candidate) { return candidate.Text == each->Text; });
+        const auto same =
+            std::find_if(merged.begin(), merged.end(), [&](const TRoduzIdodCandidate& candidate) {
+                return candidate.Text == each->Text;
+            });
         if (same != merged.end() && same->Score >= each->Score)
             continue;
         if (same != merged.end())
@@ -497,15 +520,18 @@ void MergeVariantCandidates(TSpellchecker& checker, int32_t language, TRoduzIdod
             continue;
         TRoduzIdodCandidate taken = *each;
         taken.Index = -1;
-        const auto lower = std::find_if(merged.begin(), merged.end(),
-                                        [&](const TRoduzIdodCandidate& candidate) { return candidate.Score < taken.Score; });
+        const auto lower =
+            std::find_if(merged.begin(), merged.end(), [&](const TRoduzIdodCandidate& candidate) {
+                return candidate.Score < taken.Score;
+            });
         merged.insert(lower, std::move(taken));
     }
 }
 
 // Typing inside a word completes it only when the word is not known yet while its rest
 // after the caret is: "comp|ter" may become "compu|ter", "comp|uter" is left alone.
-bool CompletesInsideWord(const TTypedText& text, int32_t caret, TSpellchecker& checker, int32_t language)
+bool CompletesInsideWord(const TTypedText& text, int32_t caret, TSpellchecker& checker,
+                         int32_t language)
 {
     int32_t end = caret;
     while (end < text.Length() && !text.IsGap(end))
@@ -514,8 +540,10 @@ bool CompletesInsideWord(const TTypedText& text, int32_t caret, TSpellchecker& c
     while (start > 0 && !text.IsGap(start - 1))
         --start;
     const std::string_view all(text.Text());
-    const std::string word(all.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
-    const std::string rest(all.substr(static_cast<size_t>(caret), static_cast<size_t>(end - caret)));
+    const std::string word(
+        all.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+    const std::string rest(
+        all.substr(static_cast<size_t>(caret), static_cast<size_t>(end - caret)));
     const auto known = [&](const std::string& each) {
         return checker.CheckWord(each, nullptr, language) == TSpellchecker::crCorrect;
     };
@@ -526,8 +554,8 @@ bool CompletesInsideWord(const TTypedText& text, int32_t caret, TSpellchecker& c
 
 bool CompletionAllowed(const TDoc& doc)
 {
-    return GetOptions().Edit.Has(TEditOptions::efWordCompletion) && CheckingAsYouType() && !doc.HasSelection() &&
-           doc.Caret.Offset >= RoduzIdodMinPrefix;
+    return GetOptions().Edit.Has(TEditOptions::efWordCompletion) && CheckingAsYouType() &&
+           !doc.HasSelection() && doc.Caret.Offset >= RoduzIdodMinPrefix;
 }
 
 // A spellchecker whose typed words can be read now: loaded and not empty.
@@ -572,13 +600,15 @@ TLangStringList::TRun RoduzIdodPrefixRun(const TLangStringList& list, std::strin
     return run;
 }
 
-std::string FitCandidateCase(const TLocaleCollator& collator, std::string_view prefix, std::string_view entry)
+std::string FitCandidateCase(const TLocaleCollator& collator, std::string_view prefix,
+                             std::string_view entry)
 {
     if (StartsWithExactly(entry, prefix))
         return std::string(entry);
     if (IsAllUpperCase(collator, prefix))
         return UpperCaseOf(collator, entry);
-    if (!prefix.empty() && collator.IsUpper(static_cast<uint8_t>(prefix.front())) && IsAllLowerCase(collator, entry)) {
+    if (!prefix.empty() && collator.IsUpper(static_cast<uint8_t>(prefix.front())) &&
+        IsAllLowerCase(collator, entry)) {
         std::string fitted(entry);
         fitted.front() = static_cast<char>(collator.ToUpper(static_cast<uint8_t>(fitted.front())));
         return fitted;
@@ -586,7 +616,8 @@ std::string FitCandidateCase(const TLocaleCollator& collator, std::string_view p
     return std::string(entry);
 }
 
-TRoduzIdodCandidates LookupRoduzIdodCandidates(const TLangStringList& words, std::string_view prefix,
+TRoduzIdodCandidates LookupRoduzIdodCandidates(const TLangStringList& words,
+                                               std::string_view prefix,
                                                const TLocaleCollator& collator)
 {
     TRoduzIdodCandidates candidates;
@@ -595,25 +626,29 @@ TRoduzIdodCandidates LookupRoduzIdodCandidates(const TLangStringList& words, std
     const TLangStringList::TRun run = RoduzIdodPrefixRun(words, prefix);
     for (int32_t i = run.First; i < run.End; ++i)
         if (words[i].size() >= prefix.size())
-            candidates.push_back({ FitCandidateCase(collator, prefix, words[i]), i, 0, words.Object(i) });
+            candidates.push_back(
+                { FitCandidateCase(collator, prefix, words[i]), i, 0, words.Object(i) });
     return candidates;
 }
 
 void SortRoduzIdodCandidates(TRoduzIdodCandidates& candidates)
 {
-    std::stable_sort(candidates.begin(), candidates.end(), [](const TRoduzIdodCandidate& a, const TRoduzIdodCandidate& b) {
-        if (a.Score != b.Score)
-            return a.Score > b.Score;
-        if (a.Count != b.Count)
-            return a.Count > b.Count;
-        return a.Text.size() < b.Text.size();
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const TRoduzIdodCandidate& a, const TRoduzIdodCandidate& b) {
+                         if (a.Score != b.Score)
+                             return a.Score > b.Score;
+                         if (a.Count != b.Count)
+                             return a.Count > b.Count;
+                         return a.Text.size() < b.Text.size();
+                     });
 }
 
-void DropShortRoduzIdodCandidates(TRoduzIdodCandidates& candidates, size_t prefixLength, int32_t minAdded)
+void DropShortRoduzIdodCandidates(TRoduzIdodCandidates& candidates, size_t prefixLength,
+                                  int32_t minAdded)
 {
     for (size_t i = candidates.size(); i-- > 0;) {
-        if (static_cast<int64_t>(candidates[i].Text.size()) - static_cast<int64_t>(prefixLength) >= minAdded)
+        if (static_cast<int64_t>(candidates[i].Text.size()) - static_cast<int64_t>(prefixLength) >=
+            minAdded)
             continue;
         const int32_t score = candidates[i].Score;
         size_t end = i + 1;
@@ -648,7 +683,8 @@ void TSpellcheckManager::RoduzIdodOnChar(TDoc& doc)
     TTypedText text(doc, caret.Paragraph);
     if (caret.Offset > text.Length() || text.IsSeparator(caret.Offset - 1))
         return;
-    if (text.IsWordChar(caret.Offset) && !CompletesInsideWord(text, caret.Offset, *checker, language))
+    if (text.IsWordChar(caret.Offset) &&
+        !CompletesInsideWord(text, caret.Offset, *checker, language))
         return;
     const int32_t primary = PrimaryLanguage(language);
     TSpellchecker* variant = nullptr;
@@ -657,7 +693,8 @@ void TSpellcheckManager::RoduzIdodOnChar(TDoc& doc)
         if (variant == checker || !Usable(variant))
             variant = nullptr;
     }
-    const TPassInput input { &doc, &text, caret.Paragraph, caret.Offset, language, RoduzIdodMaxCandidates(language) };
+    const TPassInput input { &doc,         &text,    caret.Paragraph,
+                             caret.Offset, language, RoduzIdodMaxCandidates(language) };
     TCandidatePass pass(input, *checker);
     TRoduzIdodCandidates candidates;
     TPrefix prefix = pass.FindPrefix(candidates);
@@ -670,7 +707,8 @@ void TSpellcheckManager::RoduzIdodOnChar(TDoc& doc)
         TCandidatePass variantPass(input, *variant);
         TRoduzIdodCandidates others;
         if (!prefix.Text.empty())
-            others = LookupRoduzIdodCandidates(variant->RoduzIdodWords, prefix.Text, LanguageCollator(variant->Language));
+            others = LookupRoduzIdodCandidates(variant->RoduzIdodWords, prefix.Text,
+                                               LanguageCollator(variant->Language));
         variantPass.Rank(prefix, others);
         MergeVariantCandidates(*checker, language, candidates, others);
         pass.KeepBest(candidates);

@@ -42,7 +42,8 @@ std::string FitCandidateCase(const TLocaleCollator& collator, std::string_view p
                              std::string_view entry);
 // The entries of the typed-word list that begin with the prefix, in its case; nothing for a
 // prefix shorter than RoduzIdodMinPrefix.
-TRoduzIdodCandidates LookupRoduzIdodCandidates(const TLangStringList& words, std::string_view prefix,
+TRoduzIdodCandidates LookupRoduzIdodCandidates(const TLangStringList& words,
+                                               std::string_view prefix,
                                                const TLocaleCollator& collator);
 
 // Best first: the higher score, then the higher use count, then the shorter text; equal

@@ -90,23 +90,28 @@ std::vector<std::string> RoduzIdodShorterTexts(std::string_view candidate)
     return texts;
 }
 
-void TSpellcheckManager::RoduzIdodCollect(TDoc& doc, const TTextRange& range, TSpellchecker& spellchecker)
+void TSpellcheckManager::RoduzIdodCollect(TDoc& doc, const TTextRange& range,
+                                          TSpellchecker& spellchecker)
 {
     if (!CollectsTypedWords || !spellchecker.RoduzIdodCollectsWords)
         return;
     // What is typed in an encrypted document stays in it when the user says so.
-    if (doc.FormatCode == fmtEncrypted && GetOptions().Edit.Has(TEditOptions::efNoCompletionFromEncrypted))
+    if (doc.FormatCode == fmtEncrypted &&
+        GetOptions().Edit.Has(TEditOptions::efNoCompletionFromEncrypted))
         return;
     const TTextPosition& start = range.Start;
-    if (range.End.Paragraph != start.Paragraph || range.End.Offset - start.Offset < RoduzIdodMinPrefix ||
-        start.Paragraph < 0 || start.Paragraph >= doc.ParCount() || start.Offset < 0 ||
+    if (range.End.Paragraph != start.Paragraph ||
+        range.End.Offset - start.Offset < RoduzIdodMinPrefix || start.Paragraph < 0 ||
+        start.Paragraph >= doc.ParCount() || start.Offset < 0 ||
         range.End.Offset > doc.Par(start.Paragraph)->Length())
         return;
     spellchecker.WaitForRoduzIdodLoad();
     const TPar& par = *doc.Par(start.Paragraph);
-    const std::string_view codes(reinterpret_cast<const char*>(par.Codes.Data()), static_cast<size_t>(range.End.Offset));
+    const std::string_view codes(reinterpret_cast<const char*>(par.Codes.Data()),
+                                 static_cast<size_t>(range.End.Offset));
     const std::string text = NormalizeQuotes(codes, spellchecker.Language);
-    for (const std::string& sequence : RoduzIdodSequencesOf(text, static_cast<size_t>(start.Offset)))
+    for (const std::string& sequence :
+         RoduzIdodSequencesOf(text, static_cast<size_t>(start.Offset)))
         CountTypedSequence(spellchecker.RoduzIdodStatistics, sequence);
     spellchecker.DescriptionChanged = true;
 }

@@ -56,7 +56,8 @@ protected:
     }
 
     // Asks about one change while drive acts on the shown window; the answer.
-    static uint8_t Ask(const std::u16string& word, const std::function<void(TAutocorrectForm&)>& drive,
+    static uint8_t Ask(const std::u16string& word,
+                       const std::function<void(TAutocorrectForm&)>& drive,
                        bool progressOnly = false)
     {
         QTimer::singleShot(0, [&] {
@@ -152,8 +153,9 @@ TEST_F(AutocorrectFormTest, AddingTheWordToTheExceptionsRejectsTheChange)
 {
     TAutocorrectLangOptions& french = TAutocorrectManager::GetLangOptions(FrenchFrance);
     ASSERT_LT(french.OtherEx.IndexOf("\xE9t\xE9"), 0);
-    EXPECT_EQ(Ask(u"\u00E9t\u00E9", [](TAutocorrectForm& form) { form.AddExceptionBtn()->click(); }),
-              TServices::caReject);
+    EXPECT_EQ(
+        Ask(u"\u00E9t\u00E9", [](TAutocorrectForm& form) { form.AddExceptionBtn()->click(); }),
+        TServices::caReject);
     EXPECT_GE(french.OtherEx.IndexOf("\xE9t\xE9"), 0) << "in the language's code page";
     const int32_t count = french.OtherEx.Count();
     Ask(u"\u00E9t\u00E9", [](TAutocorrectForm& form) { form.AddExceptionBtn()->click(); });
@@ -221,8 +223,9 @@ TEST_F(AutocorrectFormTest, WhileAPassRunsNoCommandOrHotKeyActs)
     EXPECT_EQ(recorder.Ran.size(), 1U) << "neither the command nor its key ran";
     EXPECT_TRUE(TRecordedMessages::Texts().empty()) << "a refused key stays silent";
     // The window of the pass still answers.
-    EXPECT_EQ(Ask(u"teh", [](TAutocorrectForm& form) { form.Button(TServices::caReject)->click(); }),
-              TServices::caReject);
+    EXPECT_EQ(
+        Ask(u"teh", [](TAutocorrectForm& form) { form.Button(TServices::caReject)->click(); }),
+        TServices::caReject);
     EXPECT_TRUE(AutocorrectFormInstance()->isEnabled());
 
     GetLanguageDialogServices().EndAutocorrectConfirmation();

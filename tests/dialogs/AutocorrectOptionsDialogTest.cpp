@@ -62,7 +62,8 @@ protected:
     AutocorrectOptionsDialogTest()
     {
         // The French pairs first, then the program's own resources (menus, hints, glyphs).
-        m_table.push_back({ "TXT", "RPLCTXT_12", reinterpret_cast<const uint8_t*>(FrenchPairs.data()),
+        m_table.push_back({ "TXT", "RPLCTXT_12",
+                            reinterpret_cast<const uint8_t*>(FrenchPairs.data()),
                             FrenchPairs.size() });
         m_table.insert(m_table.end(), ResourceTable, ResourceTable + ResourceTableCount);
         ReplaceResourceTable(m_table);
@@ -88,8 +89,8 @@ protected:
                      const std::u16string& word = {})
     {
         bool ok = false;
-        DriveModalForm<TAutocorrectOptionsForm>([&] { ok = ShowAutocorrectOptions(FrenchFrance, word); },
-                                                drive);
+        DriveModalForm<TAutocorrectOptionsForm>(
+            [&] { ok = ShowAutocorrectOptions(FrenchFrance, word); }, drive);
         return ok;
     }
 
@@ -188,8 +189,9 @@ TEST_F(AutocorrectOptionsDialogTest, PairsAreAddedAndReplacedAndAKeyHasThirtyTwo
         TRecordedMessages::Answer() = mrNo;
         EXPECT_FALSE(PressOk(form));
         ASSERT_EQ(TRecordedMessages::Texts().size(), 1U);
-        EXPECT_EQ(TRecordedMessages::Texts()[0],
-                  "Are you sure that you want close this dialog without adding \"ca\" to the list?");
+        EXPECT_EQ(
+            TRecordedMessages::Texts()[0],
+            "Are you sure that you want close this dialog without adding \"ca\" to the list?");
         TRecordedMessages::Answer() = mrYes;
         EXPECT_TRUE(PressOk(form));
     });
@@ -205,8 +207,9 @@ TEST_F(AutocorrectOptionsDialogTest, AFileOfThreePairsLeavesThoseAndTheBuiltInOn
     const std::string saved = dir.File("saved.txt");
     EXPECT_TRUE(Open([&](TAutocorrectOptionsForm& form) {
         ASSERT_TRUE(form.LoadFromFile(file));
-        EXPECT_EQ(ListTexts(*form.RplcLstBx()),
-                  (QStringList { QStringLiteral("1er "), QStringLiteral("adn"), QStringLiteral("teh") }));
+        EXPECT_EQ(
+            ListTexts(*form.RplcLstBx()),
+            (QStringList { QStringLiteral("1er "), QStringLiteral("adn"), QStringLiteral("teh") }));
         EXPECT_TRUE(form.SaveToFile(saved));
         EXPECT_FALSE(form.LoadFromFile(dir.File("missing.txt")));
         EXPECT_TRUE(PressOk(form));
@@ -218,9 +221,9 @@ TEST_F(AutocorrectOptionsDialogTest, AFileOfThreePairsLeavesThoseAndTheBuiltInOn
     FrenchOptions().SaveSettings(store);
     store.Flush();
     TIniFile read(dir.File("settings.ini"), IniFileMode::Read);
-    read.KeyPrefix = std::string(SettingsKeyPrefix) + "Autocorrect\\" + std::to_string(French) + "\\";
-    EXPECT_EQ(read.ReadLongString("RplcTxt", ""),
-              "adn\t^_#U61006E006400||teh\t^_#U740068006500");
+    read.KeyPrefix =
+        std::string(SettingsKeyPrefix) + "Autocorrect\\" + std::to_string(French) + "\\";
+    EXPECT_EQ(read.ReadLongString("RplcTxt", ""), "adn\t^_#U61006E006400||teh\t^_#U740068006500");
     std::string removed = read.ReadLongString("RplcTxt_Rmv", "");
     EXPECT_EQ(std::count(removed.begin(), removed.end(), '|'), 2 * (FrenchPairCount - 2))
         << "every built-in pair but 1er, itself again in the list: " << removed;

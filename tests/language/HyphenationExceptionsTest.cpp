@@ -1,4 +1,5 @@
 #include "language/HyphenationExceptions.h"
+
 #include "support/LittleEndian.h"
 
 #include <algorithm>

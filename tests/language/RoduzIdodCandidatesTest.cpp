@@ -59,14 +59,16 @@ protected:
     TSpellchecker& AlsoServe(int32_t language, const std::vector<std::string>& dictionary)
     {
         TSpellcheckManager& manager = SpellcheckManager();
-        manager.AddSpellchecker(WriteTestSpellchecker(m_dir.Path().string() + "/", language, dictionary), language);
+        manager.AddSpellchecker(
+            WriteTestSpellchecker(m_dir.Path().string() + "/", language, dictionary), language);
         TSpellchecker* checker = manager.FindSpellchecker(language, true);
         EXPECT_EQ(checker->Language, language);
         return *checker;
     }
 
     // Types nothing: writes the paragraphs and puts the caret at the end of the last one.
-    std::vector<std::string> CandidatesAfter(const std::vector<std::string>& paragraphs, int32_t language)
+    std::vector<std::string> CandidatesAfter(const std::vector<std::string>& paragraphs,
+                                             int32_t language)
     {
         KeepOnlyFirstMainParagraph(m_doc);
         m_doc.Par(0)->Format = DefaultParFormat();
@@ -74,9 +76,13 @@ protected:
         for (size_t i = 1; i < paragraphs.size(); ++i)
             builder.Text({});
         for (size_t i = 0; i < paragraphs.size(); ++i)
-            TParagraphBuilder(*m_doc.Par(static_cast<int32_t>(i))).Attr(TCharAttr::Language, language).Text(paragraphs[i]).End();
+            TParagraphBuilder(*m_doc.Par(static_cast<int32_t>(i)))
+                .Attr(TCharAttr::Language, language)
+                .Text(paragraphs[i])
+                .End();
         const int32_t last = static_cast<int32_t>(paragraphs.size()) - 1;
-        m_doc.SetCursorPos(last, static_cast<int32_t>(paragraphs.back().size()), 0, TDoc::scRemoveSelection);
+        m_doc.SetCursorPos(last, static_cast<int32_t>(paragraphs.back().size()), 0,
+                           TDoc::scRemoveSelection);
         TSpellcheckManager& manager = SpellcheckManager();
         manager.RoduzIdodOnChar(m_doc);
         std::vector<std::string> texts;
@@ -94,7 +100,8 @@ protected:
 TEST_F(RoduzIdodCandidatesTest, OffersFromTheThirdCharacterRankedByCountThenLength)
 {
     TSpellchecker& checker = Serve(EnglishUs, { "company", "computer", "compose" });
-    Learn(checker.RoduzIdodWords, { { "computer", 5 }, { "company", 5 }, { "compose", 9 }, { "cab", 1 } });
+    Learn(checker.RoduzIdodWords,
+          { { "computer", 5 }, { "company", 5 }, { "compose", 9 }, { "cab", 1 } });
     struct TCase
     {
         std::string Typed;
@@ -132,8 +139,10 @@ TEST_F(RoduzIdodCandidatesTest, TheStatisticsOfTheWordsBeforeRankFirst)
     TSpellchecker& checker = Serve(EnglishUs, {});
     Learn(checker.RoduzIdodWords, { { "present", 9 }, { "presume", 1 } });
     Learn(checker.RoduzIdodStatistics, { { "I presume", 4 } });
-    EXPECT_EQ(CandidatesAfter({ "I pre" }, EnglishUs), (std::vector<std::string> { "presume", "present" }));
-    EXPECT_EQ(CandidatesAfter({ "You pre" }, EnglishUs), (std::vector<std::string> { "present", "presume" }));
+    EXPECT_EQ(CandidatesAfter({ "I pre" }, EnglishUs),
+              (std::vector<std::string> { "presume", "present" }));
+    EXPECT_EQ(CandidatesAfter({ "You pre" }, EnglishUs),
+              (std::vector<std::string> { "present", "presume" }));
 }
 
 TEST_F(RoduzIdodCandidatesTest, WordsUsedNearbyRankHigher)
@@ -172,7 +181,8 @@ TEST_F(RoduzIdodCandidatesTest, ABritishDocumentRefusesAmericanOnlySpellings)
     const std::vector<std::string> offered = CandidatesAfter({ "col" }, EnglishUk);
     EXPECT_EQ(offered, (std::vector<std::string> { "column", "colour" }));
     // The American document takes what both lists offer that its dictionary knows.
-    EXPECT_EQ(CandidatesAfter({ "col" }, EnglishUs), (std::vector<std::string> { "color", "column" }));
+    EXPECT_EQ(CandidatesAfter({ "col" }, EnglishUs),
+              (std::vector<std::string> { "color", "column" }));
 }
 
 TEST_F(RoduzIdodCandidatesTest, FrenchKeepsTenCandidatesOtherLanguagesSix)
@@ -181,7 +191,8 @@ TEST_F(RoduzIdodCandidatesTest, FrenchKeepsTenCandidatesOtherLanguagesSix)
         TSpellchecker& checker = Serve(language, {});
         for (char c = 'a'; c <= 'l'; ++c)
             checker.RoduzIdodWords.Add(std::string("maison") + c, 1);
-        EXPECT_EQ(CandidatesAfter({ "mai" }, language).size(), language == French ? 10u : 6u) << language;
+        EXPECT_EQ(CandidatesAfter({ "mai" }, language).size(), language == French ? 10u : 6u)
+            << language;
     }
 }
 
@@ -189,17 +200,20 @@ TEST(RoduzIdodLookupTest, FindsEveryEntryBeginningWithThePrefixByBisection)
 {
     TLangStringList words(EnglishUs);
     words.SetSorted(true);
-    for (const char* word : { "apple", "Apply", "apricot", "band", "bandage", "bandit", "Bandwidth", "cart" })
+    for (const char* word :
+         { "apple", "Apply", "apricot", "band", "bandage", "bandit", "Bandwidth", "cart" })
         words.Add(word, 1);
     const TLocaleCollator& collator = LanguageCollator(EnglishUs);
     const auto texts = [&](std::string_view prefix) {
         std::vector<std::string> result;
-        for (const TRoduzIdodCandidate& candidate : LookupRoduzIdodCandidates(words, prefix, collator))
+        for (const TRoduzIdodCandidate& candidate :
+             LookupRoduzIdodCandidates(words, prefix, collator))
             result.push_back(candidate.Text);
         return result;
     };
     EXPECT_EQ(texts("app"), (std::vector<std::string> { "apple", "Apply" }));
-    EXPECT_EQ(texts("Ban"), (std::vector<std::string> { "Band", "Bandage", "Bandit", "Bandwidth" }));
+    EXPECT_EQ(texts("Ban"),
+              (std::vector<std::string> { "Band", "Bandage", "Bandit", "Bandwidth" }));
     EXPECT_EQ(texts("car"), std::vector<std::string> { "cart" });
     EXPECT_TRUE(texts("ap").empty());
     EXPECT_TRUE(texts("zzz").empty());
@@ -207,8 +221,11 @@ TEST(RoduzIdodLookupTest, FindsEveryEntryBeginningWithThePrefixByBisection)
 
 TEST(RoduzIdodLookupTest, ShortCandidatesGoWithThoseFarBelowThem)
 {
-    TRoduzIdodCandidates candidates { { "comb", 0, 10, 0 }, { "compose", 1, 4, 0 }, { "compost", 2, 6, 0 },
-                                      { "comma", 3, 9, 0 }, { "combine", 4, 2, 0 } };
+    TRoduzIdodCandidates candidates { { "comb", 0, 10, 0 },
+                                      { "compose", 1, 4, 0 },
+                                      { "compost", 2, 6, 0 },
+                                      { "comma", 3, 9, 0 },
+                                      { "combine", 4, 2, 0 } };
     DropShortRoduzIdodCandidates(candidates, 3, 2);
     std::vector<std::string> texts;
     for (const TRoduzIdodCandidate& candidate : candidates)

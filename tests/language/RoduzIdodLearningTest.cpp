@@ -52,12 +52,15 @@ TEST(RoduzIdodSequencesTest, CountingRaisesTheCountOfTheTextAsTyped)
     CountTypedSequence(statistics, "the cat");
     CountTypedSequence(statistics, "The cat");
     ASSERT_EQ(statistics.Count(), 2);
-    EXPECT_EQ(statistics.Object(statistics.IndexOf("the cat")) + statistics.Object(1 - statistics.IndexOf("the cat")), 3);
+    EXPECT_EQ(statistics.Object(statistics.IndexOf("the cat")) +
+                  statistics.Object(1 - statistics.IndexOf("the cat")),
+              3);
     UncountTypedSequence(statistics, "The cat");
     UncountTypedSequence(statistics, "The cat");
     for (int32_t i = 0; i < statistics.Count(); ++i)
         EXPECT_EQ(statistics.Object(i), statistics[i] == "the cat" ? 2 : 0) << statistics[i];
-    EXPECT_EQ(RoduzIdodShorterTexts("in spite of"), (std::vector<std::string> { "in", "in spite" }));
+    EXPECT_EQ(RoduzIdodShorterTexts("in spite of"),
+              (std::vector<std::string> { "in", "in spite" }));
 }
 
 // A document and the spellchecker it learns into; the options are put back afterwards.
@@ -88,7 +91,8 @@ protected:
     void CollectLastWord(const std::string& text, size_t wordStart)
     {
         Write(text);
-        const TTextRange range { { 0, static_cast<int32_t>(wordStart), 0, 0 }, { 0, static_cast<int32_t>(text.size()), 0, 0 } };
+        const TTextRange range { { 0, static_cast<int32_t>(wordStart), 0, 0 },
+                                 { 0, static_cast<int32_t>(text.size()), 0, 0 } };
         SpellcheckManager().RoduzIdodCollect(m_doc, range, *m_checker);
     }
     std::vector<std::string> Learnt() const
@@ -136,8 +140,9 @@ TEST_F(RoduzIdodCollectTest, LearnsNothingWhereTheUserSaysNo)
         m_checker->RoduzIdodStatistics.Clear();
         m_doc.FormatCode = each.Format;
         GetOptions().Edit.Flags = static_cast<uint16_t>(
-            each.ExcludeEncrypted ? GetOptions().Edit.Flags | TEditOptions::efNoCompletionFromEncrypted
-                                  : GetOptions().Edit.Flags & ~TEditOptions::efNoCompletionFromEncrypted);
+            each.ExcludeEncrypted
+                ? GetOptions().Edit.Flags | TEditOptions::efNoCompletionFromEncrypted
+                : GetOptions().Edit.Flags & ~TEditOptions::efNoCompletionFromEncrypted);
         SpellcheckManager().CollectsTypedWords = each.Collecting;
         CollectLastWord("We saw cats", 7);
         EXPECT_EQ(!Learnt().empty(), each.Learns) << each.What;
@@ -158,7 +163,8 @@ TEST_F(RoduzIdodCollectTest, AnAcceptedCandidateCountsTwiceAndItsBeginningsOnceL
     m_checker->RoduzIdodStatistics.Add("in spite", 1);
     manager.RoduzIdodSpellchecker = m_checker;
     manager.RoduzIdodCandidates.Clear();
-    manager.RoduzIdodCandidates.Insert(0, "in spite of", m_checker->RoduzIdodWords.IndexOf("in spite of"));
+    manager.RoduzIdodCandidates.Insert(0, "in spite of",
+                                       m_checker->RoduzIdodWords.IndexOf("in spite of"));
     manager.RoduzIdodAccepted(0);
     const TLangStringList& words = m_checker->RoduzIdodWords;
     EXPECT_EQ(words.Object(words.IndexOf("in spite of")), 5);

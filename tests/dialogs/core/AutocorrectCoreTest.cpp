@@ -21,8 +21,8 @@ using Steps = std::vector<TAutocorrectBlink::TStep>;
 using Texts = std::vector<std::u16string>;
 
 // Built-in French pairs with the markup of no-break spaces and superscripts.
-const std::string FrenchPairs = std::string(" !\t^s^!\n1er \t1^^er^s^\ncm3\tcm^^3\nqeu\tque\n") +
-                                "E=\t\x80\n";
+const std::string FrenchPairs =
+    std::string(" !\t^s^!\n1er \t1^^er^s^\ncm3\tcm^^3\nqeu\tque\n") + "E=\t\x80\n";
 
 class AutocorrectPairsTest : public testing::Test
 {
@@ -84,9 +84,9 @@ TEST(AutocorrectCoreTest, TheDialogRewritesOnlyTheBitsItShows)
         uint16_t Shown;
         uint16_t Expected;
     } cases[] = {
-        { 0x1BFF, 0x0000, 0x0800 },          // tables typed as text: no switch, kept
-        { 0xE800, 0x1401, 0xFC01 },          // the unshown high bits kept
-        { 0x0000, 0xFFFF, 0x17FF },          // shown bits only
+        { 0x1BFF, 0x0000, 0x0800 },           // tables typed as text: no switch, kept
+        { 0xE800, 0x1401, 0xFC01 },           // the unshown high bits kept
+        { 0x0000, 0xFFFF, 0x17FF },           // shown bits only
         { 0x1BFF, 0x1BFF & ~0x0020, 0x1BDF }, // "Replace text" off
     };
     for (const auto& c : cases)
@@ -150,9 +150,9 @@ TEST_F(AutocorrectPairsTest, TheListFollowsTheTypedKeyOrReplacement)
 {
     const auto english = Fresh(English);
     TAutocorrectPairs pairs(*english);
-    for (const auto& [key, with] : { std::pair(u"Teh", u"The"), std::pair(u"adn", u"and"),
-                                     std::pair(u"teh", u"the"), std::pair(u"thier", u"their"),
-                                     std::pair(u"thre", u"there") })
+    for (const auto& [key, with] :
+         { std::pair(u"Teh", u"The"), std::pair(u"adn", u"and"), std::pair(u"teh", u"the"),
+           std::pair(u"thier", u"their"), std::pair(u"thre", u"there") })
         pairs.Add(key, with);
     ASSERT_EQ(Keys(pairs), (Texts { u"adn", u"Teh", u"teh", u"thier", u"thre" }));
 
@@ -171,7 +171,7 @@ TEST_F(AutocorrectPairsTest, TheListFollowsTheTypedKeyOrReplacement)
         { u"thei", -1, 3 },   // "their" agrees over four
         { u"there!", -1, 4 }, // "there" agrees over all its five
         { u"x", -1, -1 },
-        { u"TH", 3, -1 },     // no key starts with "TH": ignoring case
+        { u"TH", 3, -1 }, // no key starts with "TH": ignoring case
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Typed.begin(), c.Typed.end()));
@@ -185,7 +185,8 @@ TEST_F(AutocorrectPairsTest, AFileOfThreePairsReplacesTheWholeList)
     const auto french = Fresh(French);
     TAutocorrectPairs pairs(*french);
     ASSERT_EQ(pairs.Count(), 5);
-    const std::string file = "\xEF\xBB\xBF" "qeu\tque\r\n"
+    const std::string file = "\xEF\xBB\xBF"
+                             "qeu\tque\r\n"
                              "no tab here\r\n"
                              "\twithout a key\n"
                              "1er \t1^^er^s^\r"
@@ -223,10 +224,10 @@ TEST(AutocorrectCoreTest, ExceptionEntriesFollowTheirListsRules)
         std::u16string Text;
         bool Accepted;
     } cases[] = {
-        { u"Dr.", true },       { u"e.g.", true },  { u"well-known.", true },
-        { u"Ah!", true },       { u"Why?", true },  { u".", false },
-        { u"Dr", false },       { u"a b.", false }, { u"x(y).", false },
-        { u"\u00E9d.", true },  { u"\u0142d.", false }, // a letter Latin-1 lacks
+        { u"Dr.", true },    { u"e.g.", true },     { u"well-known.", true }, { u"Ah!", true },
+        { u"Why?", true },   { u".", false },       { u"Dr", false },         { u"a b.", false },
+        { u"x(y).", false }, { u"\u00E9d.", true }, { u"\u0142d.", false }, // a letter Latin-1
+                                                                            // lacks
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsCapitalizationExceptionEntry(c.Text, Latin1), c.Accepted)
@@ -280,11 +281,9 @@ TEST(AutocorrectCoreTest, APickedSignJoinsTheSpacingEditOnce)
         std::u16string After;
         int32_t At;
     } cases[] = {
-        { u"", u'!', u"!", 0 },
-        { u"! ?", u'\u00AB', u"! ? \u00AB", 4 },
-        { u"! ", u'%', u"! %", 2 },
-        { u"! ?", u'?', u"! ?", 2 }, // there already: only selected
-        { u"!", u'\t', u"!", -1 },   // no visible sign
+        { u"", u'!', u"!", 0 },     { u"! ?", u'\u00AB', u"! ? \u00AB", 4 },
+        { u"! ", u'%', u"! %", 2 }, { u"! ?", u'?', u"! ?", 2 }, // there already: only selected
+        { u"!", u'\t', u"!", -1 },                               // no visible sign
     };
     for (const auto& c : cases) {
         std::u16string text = c.Before;

@@ -33,7 +33,8 @@ TEST(RoduzIdodPopupLayoutTest, TheFontIsNeverBelowEightPointsAndAnItemNeverFlat)
         { -40, 144, 40 },
     };
     for (const TCase& each : cases)
-        EXPECT_EQ(RoduzIdodFontPixels(each.ZoomedPixels, each.PixelsPerInch), each.Expected) << each.ZoomedPixels;
+        EXPECT_EQ(RoduzIdodFontPixels(each.ZoomedPixels, each.PixelsPerInch), each.Expected)
+            << each.ZoomedPixels;
     EXPECT_EQ(RoduzIdodItemHeight(0), 1);
     EXPECT_EQ(RoduzIdodItemHeight(-3), 1);
     EXPECT_EQ(RoduzIdodItemHeight(17), 17);
@@ -63,17 +64,24 @@ TEST(RoduzIdodPopupLayoutTest, NearTheScreenBottomThePopupOpensAboveTheLine)
 {
     const TPixelRect work { 0, 0, 1200, 1000 };
     // The caret at x 400 on a line from 500 to 520; the prefix starts 30 pixels left.
-    const TRoduzIdodPlace below = PlaceRoduzIdodPopup({ 400, 500, 401, 520 }, 30, 120, 100, work, std::nullopt);
+    const TRoduzIdodPlace below =
+        PlaceRoduzIdodPopup({ 400, 500, 401, 520 }, 30, 120, 100, work, std::nullopt);
     EXPECT_FALSE(below.Above);
     EXPECT_EQ(below.Y, 520);
     EXPECT_EQ(below.X, 400 - 30 - 5);
-    const TRoduzIdodPlace above = PlaceRoduzIdodPopup({ 400, 930, 401, 950 }, 30, 120, 100, work, std::nullopt);
+    const TRoduzIdodPlace above =
+        PlaceRoduzIdodPopup({ 400, 930, 401, 950 }, 30, 120, 100, work, std::nullopt);
     EXPECT_TRUE(above.Above);
     EXPECT_EQ(above.Y, 830);
     // Never past the right edge; once shown at the same top it moves only left.
-    EXPECT_EQ(PlaceRoduzIdodPopup({ 1190, 500, 1191, 520 }, 0, 120, 100, work, std::nullopt).X, 1080);
-    EXPECT_EQ(PlaceRoduzIdodPopup({ 400, 500, 401, 520 }, 10, 120, 100, work, TPixelPoint { 300, 520 }).X, 300);
-    EXPECT_EQ(PlaceRoduzIdodPopup({ 400, 500, 401, 520 }, 10, 120, 100, work, TPixelPoint { 300, 480 }).X, 385);
+    EXPECT_EQ(PlaceRoduzIdodPopup({ 1190, 500, 1191, 520 }, 0, 120, 100, work, std::nullopt).X,
+              1080);
+    EXPECT_EQ(
+        PlaceRoduzIdodPopup({ 400, 500, 401, 520 }, 10, 120, 100, work, TPixelPoint { 300, 520 }).X,
+        300);
+    EXPECT_EQ(
+        PlaceRoduzIdodPopup({ 400, 500, 401, 520 }, 10, 120, 100, work, TPixelPoint { 300, 480 }).X,
+        385);
 }
 
 // The pop-up as the document window sees it: it records what it is asked to do.
@@ -145,10 +153,12 @@ private:
     TEditOptions m_savedEdit { GetOptions().Edit };
     uint16_t m_savedAutocorrect { GetOptions().Autocorrect.Flags };
     TempDir m_dir;
-    TTestSpellcheckerScope m_spelling { m_dir.Path().string() + "/", English,
-                                        { "we", "saw", "the", "computer", "company" },
-                                        static_cast<uint16_t>(GetOptions().SpellCheck.Flags2 |
-                                                              TSpellCheckOptions::scCheckAsYouType) };
+    TTestSpellcheckerScope m_spelling {
+        m_dir.Path().string() + "/",
+        English,
+        { "we", "saw", "the", "computer", "company" },
+        static_cast<uint16_t>(GetOptions().SpellCheck.Flags2 | TSpellCheckOptions::scCheckAsYouType)
+    };
 };
 
 TEST_F(RoduzIdodTypingTest, TheThirdCharacterBringsThePopupAndEnterInsertsTheHighlightedCandidate)

@@ -1,7 +1,7 @@
 #include "docwindow/RoduzIdodPopup.h"
 
-#include "docwindow/DocView.h"
 #include "documents/DocDispatcher.h"
+#include "docwindow/DocView.h"
 #include "foundation/Options.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
@@ -114,10 +114,11 @@ protected:
     TEditOptions m_savedEdit { GetOptions().Edit };
     uint16_t m_savedAutocorrect { GetOptions().Autocorrect.Flags };
     TempDir m_dir;
-    std::optional<TTestSpellcheckerScope> m_spelling { std::in_place, m_dir.Path().string() + "/", English,
-                                                       std::vector<std::string> { "our", "computer", "company" },
-                                                       static_cast<uint16_t>(GetOptions().SpellCheck.Flags2 |
-                                                                             TSpellCheckOptions::scCheckAsYouType) };
+    std::optional<TTestSpellcheckerScope> m_spelling {
+        std::in_place, m_dir.Path().string() + "/", English,
+        std::vector<std::string> { "our", "computer", "company" },
+        static_cast<uint16_t>(GetOptions().SpellCheck.Flags2 | TSpellCheckOptions::scCheckAsYouType)
+    };
     TDoc doc { TDocVisibility::WithWindow };
     QWidget window;
     TDocView* view { nullptr };
