@@ -161,7 +161,7 @@ std::u16string ChangeMessage(int rule, const TAutocorrectCall& call)
     switch (rule) {
     case arReplaceText: {
         const TAutocorrectReplacement& found = call.Replacement;
-        if (!IsEmptyRange(found.Superscript) && found.Final == Widened(found.Typed))
+        if (!IsEmptyRange(found.Superscript))
             return u"Superscript the abbreviated part";
         const std::u16string shown =
             ReplaceAll(ReplaceAll(found.MarkedUp, u"^s^", u"\u00B0"), u"^^", u"");
