@@ -3,6 +3,7 @@
 #include "editing/OperationRequests.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
+#include "foundation/MessageDialog.h"
 #include "language/AutocorrectManager.h"
 #include "model/Doc.h"
 #include "model/Formats.h"
@@ -21,10 +22,15 @@
 // with every switch on and the program's English lists. Only operation 26 is timed: once
 // for a word that a pair corrects ("teh", undone again afterwards), once for a word that
 // no rule changes. Reported: the median and the 90th percentile of each.
+//
+// The AutoCorrect command over a 100-page document with no confirmation window, so that
+// the first change puts it in AutoCorrect-All mode and every later one is taken without a
+// question. Reported: the seconds of the whole pass and the changes it made.
 
 namespace {
 
 constexpr int32_t TargetPages = 1000;
+constexpr int32_t PassPages = 100;
 constexpr int32_t Words = 300;
 constexpr int32_t English = 1033;
 
@@ -83,5 +89,33 @@ void BM_AutocorrectAfterSpaceOnPage500(benchmark::State& state)
     state.counters["unchanged_p90_us"] = Percentile(plain, 0.9);
 }
 BENCHMARK(BM_AutocorrectAfterSpaceOnPage500)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int32_t QuietMessage(TMsgDlgType, const std::string&, TMsgDlgButtons)
+{
+    return mrOk;
+}
+
+void BM_AutocorrectAllOver100Pages(benchmark::State& state)
+{
+    GetOptions().Autocorrect.Flags = 0x1BFF;
+    std::unique_ptr<TDoc> doc = MakeLongDocument(PassPages, TDocVisibility::WithWindow);
+    const int32_t pages = doc->PageCount();
+    TAutocorrectManager::GetLangOptions(English);
+    SetMessagePresenter(QuietMessage);
+    double seconds = 0;
+    int32_t steps = 0;
+    for (auto _ : state) {
+        doc->SetCursorPos(0, 0, 0, TDoc::scRemoveSelection);
+        const TBenchClock::time_point start = TBenchClock::now();
+        doc->RunAutocorrect();
+        seconds = MicrosecondsSince(start) / 1e6;
+        steps = static_cast<int32_t>(doc->History.size());
+    }
+    SetMessagePresenter(nullptr);
+    state.counters["pages"] = pages;
+    state.counters["pass_s"] = seconds;
+    state.counters["history_steps"] = steps;
+}
+BENCHMARK(BM_AutocorrectAllOver100Pages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

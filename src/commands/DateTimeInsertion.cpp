@@ -7,6 +7,8 @@
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
 #include "foundation/StartupTables.h"
+#include "language/AutocorrectEngine.h"
+#include "language/AutocorrectRules.h"
 #include "model/Doc.h"
 #include "model/EditingFlags.h"
 #include "model/Field.h"
@@ -161,10 +163,16 @@ void InsertDateTime(TDoc& doc, int32_t commandId)
                                                                    : uint8_t { ftTime },
                                                 .Instruction = instruction });
     } else {
-        // The French AutoCorrect pass over the typed date waits for the AutoCorrect rule
-        // engine (TDoc::AutocorrectRange).
+        TTextRange typed;
+        typed.Start = doc.Caret;
         TypeDateTimeText(doc, DateTimeInsertionText(*format, language, Now(), formats.CaseFormat,
                                                     WantsNoBreakSpaces(language)));
+        typed.End = doc.Caret;
+        // A French date writes the first of the month "1er": the ordinal rule raises its
+        // ending, undone together with the date.
+        if (PrimaryLanguage(language) == AutocorrectFrench &&
+            typed.Start.Paragraph == typed.End.Paragraph)
+            doc.AutocorrectRange(typed, AutocorrectRuleBit(arOrdinals));
     }
     PlayEventSound(seDateTime);
 }

@@ -18,9 +18,8 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 647 },  // Factory Settings
     TUnbuiltCommand { 650 },  // File Associations
     TUnbuiltCommand { 660 },  // install to a removable drive or the computer
-    // Language tools: the AutoCorrect pass, the spellcheck options.
+    // Language tools: the spellcheck options, the overused words.
     TUnbuiltCommand { 831 },  // spellcheck options
-    TUnbuiltCommand { 850 },  // AutoCorrect
     TUnbuiltCommand { 890 },  // Overused Words
     // New documents of a format no writer saves yet.
     TUnbuiltCommand { 1001 }, // new DOC document

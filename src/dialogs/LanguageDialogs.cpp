@@ -6,6 +6,7 @@
 #include "dialogs/LanguageChooser.h"
 #include "dialogs/SpellcheckDialog.h"
 #include "language/SpellcheckManager.h"
+#include "model/Doc.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ public:
     {
         ::ShowAutocorrectOptions(language, word);
     }
+    bool HasRunAutocorrect() const override { return true; }
+    void RunAutocorrect(TDoc& doc) override { doc.RunAutocorrect(); }
     uint8_t AskAutocorrectConfirmation(const std::u16string& message, const std::u16string& word,
                                        int32_t language, bool progressOnly) override
     {

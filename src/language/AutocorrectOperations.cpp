@@ -142,6 +142,8 @@ void TDoc::AutocorrectRangeRule(const TTextPosition& position, uint8_t rule)
     call.Language = format[TCharAttr::Language];
     call.Mode = TAutocorrectMode::Pass;
     AutocorrectAt(call);
+    if (AutocorrectRuleResult)
+        *AutocorrectRuleResult = call;
     TPostActions& post = GetPostActions();
     post.Caret = call.Position;
     Caret = call.Position;

@@ -1273,6 +1273,17 @@ public:
     // Runs the rules of the call's mask at its position as changes of the open operation
     // and leaves what they did in the call.
     void AutocorrectAt(TAutocorrectCall& call);
+    // Where code 27 leaves a copy of its call (what the rule changed and why), for a pass
+    // that must describe or undo the change; nullptr when nobody asks.
+    TAutocorrectCall* AutocorrectRuleResult { nullptr };
+    // --- AutoCorrect passes (editing/AutocorrectPass.cpp) ---------------------------------
+    // Runs the rules of the mask over the range's paragraph inside the caller's operation:
+    // every change undoes together with it. Sets dfAutocorrectChanged when anything changed.
+    void AutocorrectRange(const TTextRange& range, uint32_t ruleMask);
+    // The AutoCorrect command: the rules over the selection, or over the whole body from
+    // the caret's paragraph round to it, asking about every change through the language
+    // dialog services. The kept changes undo in one step.
+    void RunAutocorrect();
     // The paragraph's text gives way to a horizontal line in the options' look, as a change
     // of the open operation (editing/AutocorrectStructures.cpp).
     void ReplaceTextByHorizontalRule(int32_t paragraph);

@@ -98,9 +98,9 @@ TEST_F(CommandManagerTest, UnbuiltCommandsSayTheyAreNotAvailableYet)
         bool Enabled;
         const char* Sentence;
     } cases[] = {
-        { "AutoCorrect, nothing runs it", 850, false, true, false, NotYet },
-        { "AutoCorrect without a document", 850, false, false, false, NotYet },
-        { "AutoCorrect once its dialog runs it", 850, true, true, true, "" },
+        { "Overused Words, nothing runs it", 890, false, true, false, NotYet },
+        { "Overused Words without a document", 890, false, false, false, NotYet },
+        { "Overused Words once its window runs it", 890, true, true, true, "" },
         { "Check for Updates, nothing runs it", 101210, false, true, false, NotYet },
         { "a page still to come, its executor runs it", 150233, true, true, false, NotYet },
         { "Copy, an ordinary reason", 3340, true, false, false,

@@ -502,12 +502,12 @@ TEST_F(HotKeyInputTest, AnUnbuiltCommandsKeySaysItIsNotAvailableYet)
         std::optional<TCommandRange> WithoutExecutor;
         const char* Message;
     } cases[] = {
-        { hkCtrl | hkShift, 'Y', CommandRangeOf(850), "command is not available yet." },
+        { hkCtrl | hkShift, 'Y', CommandRangeOf(890), "command is not available yet." },
         { hkCtrl, 'B', TCommandRange::Font, nullptr },
     };
-    // No unbuilt command has a key of its own: AutoCorrect gets one for the test.
-    const uint32_t autocorrectKey = MakeHotKey(hkCtrl | hkShift, 'Y');
-    keys.AddCommandKey(850, autocorrectKey);
+    // No unbuilt command has a key of its own: Overused Words gets one for the test.
+    const uint32_t overusedWordsKey = MakeHotKey(hkCtrl | hkShift, 'Y');
+    keys.AddCommandKey(890, overusedWordsKey);
     for (const auto& c : cases) {
         Messages.clear();
         if (c.WithoutExecutor)
@@ -524,7 +524,7 @@ TEST_F(HotKeyInputTest, AnUnbuiltCommandsKeySaysItIsNotAvailableYet)
         if (c.WithoutExecutor)
             manager.SetExecutor(*c.WithoutExecutor, &recorder);
     }
-    keys.DeleteCommandOverride(850);
+    keys.DeleteCommandOverride(890);
 }
 
 TEST_F(HotKeyInputTest, F1UnderACommandBarTooltipOpensItsHelp)

@@ -253,7 +253,7 @@ TEST_F(MainFormBandTest, AGreyedButtonSaysWhy)
         return nullptr;
     };
     TCommandBarButton* copy = buttonOf(3340);
-    TCommandBarButton* unbuilt = buttonOf(850); // AutoCorrect
+    TCommandBarButton* unbuilt = buttonOf(640); // Options
     ASSERT_TRUE(copy && unbuilt);
     EXPECT_FALSE(copy->isEnabled());
     EXPECT_TRUE(copy->TooltipText().startsWith(copy->toolTip() + "\n"));

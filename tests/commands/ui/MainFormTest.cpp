@@ -574,11 +574,11 @@ TEST_F(MainFormTest, AGreyedMenuItemSaysWhyInTheStatusBar)
     }
     ASSERT_NE(edit, nullptr);
     edit->popup(QPoint(0, 0));
-    TMenuItem* find = nullptr; // AutoCorrect: its dialog is not built
+    TMenuItem* find = nullptr; // Overused Words: its window is not built
     TMenuItem* selectAll = nullptr;
     for (QAction* action : edit->actions()) {
         auto* item = qobject_cast<TMenuItem*>(action);
-        if (item && item->Tag() == 850)
+        if (item && item->Tag() == 890)
             find = item;
         if (item && item->Tag() == 600)
             selectAll = item;
