@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QPoint>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -49,4 +51,15 @@ inline void SaveTestPicture(QWidget& widget, const char* folder, const QString& 
 {
     if (!qEnvironmentVariableIsEmpty(TestPicturesVariable))
         SaveTestPicture(widget.grab(), folder, name);
+}
+
+// A window with a pop-up of its own drawn where the pop-up stands on the screen: a grab of
+// the window alone leaves out the pop-up's separate top-level window.
+inline QImage WindowWithPopup(QWidget& window, QWidget& popup)
+{
+    QImage picture = window.grab().toImage();
+    QPainter painter(&picture);
+    painter.drawPixmap(popup.pos() - window.mapToGlobal(QPoint(0, 0)), popup.grab());
+    painter.end();
+    return picture;
 }

@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -88,11 +87,7 @@ protected:
         if (qEnvironmentVariableIsEmpty(TestPicturesVariable))
             return;
         TReplaceClipFileNameForm& form = *ClipNamePopupForm();
-        QImage picture = window.grab().toImage();
-        QPainter painter(&picture);
-        painter.drawPixmap(form.pos() - window.mapToGlobal(QPoint(0, 0)), form.grab());
-        painter.end();
-        SaveTestPicture(picture, "clip-names", name);
+        SaveTestPicture(WindowWithPopup(window, form), "clip-names", name);
         SaveTestPicture(form, "clip-names", "alone-" + name);
     }
 

@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -103,12 +102,7 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty(TestPicturesVariable))
             return;
-        TRoduzIdodForm& form = *RoduzIdodPopupForm();
-        QImage picture = window.grab().toImage();
-        QPainter painter(&picture);
-        painter.drawPixmap(form.pos() - window.mapToGlobal(QPoint(0, 0)), form.grab());
-        painter.end();
-        SaveTestPicture(picture, "completion", name);
+        SaveTestPicture(WindowWithPopup(window, *RoduzIdodPopupForm()), "completion", name);
     }
 
     TEditOptions m_savedEdit { GetOptions().Edit };
