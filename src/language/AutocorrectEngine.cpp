@@ -180,10 +180,12 @@ void TAutocorrector::Run(TAutocorrectRule rule)
     case arHyperlinks:
         FormatHyperlink();
         break;
-    // Stand-in until the engine can reach the List Gallery and the default table rows
-    // (both above this layer): typed bullets, numbers and table rows stay text.
     case arAutomaticLists:
+        MakeAutomaticList();
+        break;
     case arTables:
+        if (m_call.Mode == TAutocorrectMode::Typing)
+            MakeTable();
         break;
     case arHorizontalRule:
         MakeHorizontalRule();

@@ -68,6 +68,9 @@ private:
     void ApplyLanguageFlag0();
     void SeparateThousands();
     void MakeHorizontalRule();
+    // Rule 11 (AutocorrectListRule.cpp) and rule 15 (AutocorrectTableRule.cpp).
+    void MakeAutomaticList();
+    void MakeTable();
 
     // --- The change bracket: a rule announces the offsets it will change and those the
     // change left.
