@@ -8,6 +8,7 @@
 #include "editing/OperationRequests.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/ProgramPaths.h"
 #include "language/LanguageDialogServices.h"
@@ -147,13 +148,25 @@ void ShowDialog(int32_t commandId)
     }
 }
 
+// The AutoCorrect command asks about spaces and tabs: the pass shows the special symbols
+// and hides them again when the user had them hidden.
+void RunAutocorrectShowingSymbols(TCommandManager& manager, TDoc& doc)
+{
+    const bool hidden = !GetOptions().View.Has(TViewOptions::vfSpecialSymbols);
+    if (hidden)
+        manager.ExecuteCommand(cmSpecialSymbols);
+    GetLanguageDialogServices().RunAutocorrect(doc);
+    if (hidden && GetOptions().View.Has(TViewOptions::vfSpecialSymbols))
+        manager.ExecuteCommand(cmSpecialSymbols);
+}
+
 // The commands that work on the document.
 void RunDocumentCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
 {
     TLanguageDialogServices& language = GetLanguageDialogServices();
     switch (commandId) {
     case cmAutocorrect:
-        language.RunAutocorrect(doc);
+        RunAutocorrectShowingSymbols(manager, doc);
         break;
     case cmAutocorrectOptions:
         language.ShowAutocorrectOptions(CurrentLanguage(doc), {});

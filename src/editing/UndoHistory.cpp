@@ -80,6 +80,15 @@ void TDoc::AddSubOperation(std::unique_ptr<TSubOperation> subOperation)
         OpenOperation->SubOperations.push_back(std::move(subOperation));
 }
 
+void TDoc::SetOpenStepSelectionBefore(const TTextRange& range, const TTextPosition& caret)
+{
+    if (!OpenOperation)
+        return;
+    OpenOperation->SelectionBefore->SetRange(range.Start.Paragraph, range.Start.Offset,
+                                             range.End.Paragraph, range.End.Offset);
+    OpenOperation->CaretBefore = caret;
+}
+
 void TDoc::PushOperation(std::unique_ptr<TOperation> operation)
 {
     if (!operation || operation->IsEmpty())

@@ -290,8 +290,11 @@ bool TAutocorrector::InsideField(int32_t offset) const
 
 // --- The change bracket ----------------------------------------------------------------
 
-void TAutocorrector::AnnounceBefore(int32_t from, int32_t)
+void TAutocorrector::AnnounceBefore(int32_t from, int32_t to)
 {
+    // A pass that rejects the change undoes it and finds the text it asked about selected.
+    if (m_call.Mode == TAutocorrectMode::Pass)
+        m_doc.SetOpenStepSelectionBefore({ At(from), At(to) }, m_call.Position);
     // Text the rule puts in takes the look of what it replaces.
     m_doc.PrepareTypingFormat(At(from), TDoc::TForceTyping::Yes);
 }

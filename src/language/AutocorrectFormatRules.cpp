@@ -184,7 +184,11 @@ void TAutocorrector::FormatHyperlink()
         // Already a link: it only takes the links' look.
         m_doc.FindFieldAt(At(from), &existing, ftHyperlink, fkField);
         m_doc.ClearSelection(TDoc::ssNoInterfaceRefresh);
-        m_doc.FormatFont(nullptr, &existing, LinkLook(), 0);
+        {
+            // The caret stays where typing left it, whatever font the link takes.
+            const TPushedFlags keepCaret(m_doc, { dfCaretFollowsFont }, TPushedFlags::TValue::Off);
+            m_doc.FormatFont(nullptr, &existing, LinkLook(), 0);
+        }
         m_doc.Caret = caret;
     } else {
         std::u16string target = address;

@@ -816,6 +816,9 @@ public:
     // nothing.
     void BeginOperation(TOperation* operation);
     void EndOperation();
+    // What undoing the open operation selects and where it puts the caret, instead of
+    // what the operation started with.
+    void SetOpenStepSelectionBefore(const TTextRange& range, const TTextPosition& caret);
     // Appends a finished step to the history, dropping the redo tail; an empty step is
     // freed.
     void PushOperation(std::unique_ptr<TOperation> operation);

@@ -5,9 +5,11 @@
 #include "commands/FontCommands.h"
 #include "commands/PreferencesDialogServices.h"
 #include "commands/RoduzIdodCommands.h"
+#include "commands/ViewCommands.h"
 #include "documents/DocDispatcher.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/CodePages.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
@@ -590,6 +592,35 @@ TEST_F(ToolsCommandsTest, CommandsWithoutTheirDialogsAreNotHandled)
     Run(831);
     EXPECT_EQ(preferences.Pages,
               (std::vector<int32_t> { TPreferencesDialogServices::LastShownOptionsPage, 5 }));
+}
+
+// The AutoCorrect pass asks about spaces and tabs: the special symbols show while it runs
+// and stay as the user had them afterwards.
+TEST_F(ToolsCommandsTest, AutocorrectShowsTheSpecialSymbolsWhileItRuns)
+{
+    class TPassRecorder : public TLanguageDialogServices
+    {
+    public:
+        bool HasRunAutocorrect() const override { return true; }
+        void RunAutocorrect(TDoc&) override
+        {
+            SymbolsDuringPass.push_back(GetOptions().View.Has(TViewOptions::vfSpecialSymbols));
+        }
+        std::vector<bool> SymbolsDuringPass;
+    } recorder;
+    SetLanguageDialogServices(&recorder);
+    TViewCommands views;
+    manager.SetExecutor(TCommandRange::View, &views);
+    for (const bool shown : { false, true }) {
+        SCOPED_TRACE(shown ? "shown before" : "hidden before");
+        GetOptions().View.Flags = static_cast<uint16_t>(
+            shown ? GetOptions().View.Flags | TViewOptions::vfSpecialSymbols
+                  : GetOptions().View.Flags & ~TViewOptions::vfSpecialSymbols);
+        Run(cmAutocorrect);
+        ASSERT_FALSE(recorder.SymbolsDuringPass.empty());
+        EXPECT_TRUE(recorder.SymbolsDuringPass.back());
+        EXPECT_EQ(GetOptions().View.Has(TViewOptions::vfSpecialSymbols), shown);
+    }
 }
 
 TEST_F(ToolsCommandsTest, NextMisspellingClosesThePopupMenuOnceUntilTheRequestRan)

@@ -107,6 +107,20 @@ TEST_F(AutocorrectRulesTest, APassCorrectsCapsLockWithoutTheKeyboard)
     EXPECT_EQ(TTestCapsLock::SwitchedOff, 0);
 }
 
+// A pass shows each change selected; rejecting it undoes the step, which selects the
+// text the question was about.
+TEST_F(AutocorrectRulesTest, UndoingAPassChangeSelectsTheTextItReplaced)
+{
+    Pass("so teh| end", arReplaceText, English);
+    ASSERT_EQ(TextOf(), u"so the end");
+    doc.Undo(true);
+    EXPECT_EQ(TextOf(), u"so teh end");
+    ASSERT_TRUE(doc.HasSelection());
+    const TTextRange selected = doc.Selection->Item(0);
+    EXPECT_EQ(selected.Start.Offset, 3);
+    EXPECT_EQ(selected.End.Offset, 6);
+}
+
 TEST_F(AutocorrectRulesTest, AReplacementNeverReachesBeforeTheParagraph)
 {
     // Tabs, breaks and objects are passed over when the key's length is counted back:
