@@ -258,7 +258,7 @@ TEST_F(AutocorrectListRuleTest, APassActsOnlyAtTheEndOfTheParagraph)
     EXPECT_TRUE(result.Changed);
 }
 
-TEST_F(AutocorrectListRuleTest, UndoPutsTheTypedLabelBack)
+TEST_F(AutocorrectListRuleTest, UndoPutsTheTypedBulletBack)
 {
     Write("", English);
     Type("* Item");
@@ -268,6 +268,17 @@ TEST_F(AutocorrectListRuleTest, UndoPutsTheTypedLabelBack)
     EXPECT_EQ(TextOf(0), u"* Item");
     EXPECT_EQ(ListOf(0), nullptr);
     EXPECT_EQ(ListOf(1), nullptr);
+
+    // A picture made the bullet comes back into the text.
+    Write("", English);
+    PastePicture(200);
+    Type(" Item");
+    PressEnter();
+    ASSERT_NE(ListOf(0), nullptr);
+    doc.Undo(true);
+    EXPECT_EQ(ListOf(0), nullptr);
+    EXPECT_EQ(doc.Par(0)->CodeAt(0), ccPicture);
+    EXPECT_EQ(doc.Par(0)->Length(), 7);
 }
 
 TEST_F(AutocorrectListRuleTest, ASmallPictureBeforeTextBecomesThePictureBullet)
