@@ -8,6 +8,7 @@
 #include "foundation/CommandNumbers.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
+#include "io/ListGallery.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -88,19 +89,12 @@ void ContinueOrApplyList(TDoc& doc, std::unique_ptr<TAutoList> list)
     AddAndApplyList(doc, std::move(list));
 }
 
-// The List Gallery's default list of a kind; nullptr when the kind has none.
+// The List Gallery's current list of a kind; nullptr when the kind has none.
 const TAutoList* DefaultGalleryList(int32_t kind)
 {
     TParagraphDialogServices& gallery = GetParagraphDialogServices();
     gallery.LoadListGallery();
-    const TInternalOptions& options = GetOptions().Internal;
-    const int32_t index = kind == TParagraphDialogServices::lgBullets ? options.DefaultBulletedList
-                          : kind == TParagraphDialogServices::lgNumbered
-                              ? options.DefaultNumberedList
-                              : options.DefaultOutlineList;
-    if (index < 0 || index >= gallery.GalleryListCount(kind))
-        return nullptr;
-    return gallery.GalleryList(kind, index);
+    return gallery.GalleryList(kind, CurrentGalleryIndex(kind));
 }
 
 // A copy of a gallery list for the document: bullet pictures become the document's own.

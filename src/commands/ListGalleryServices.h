@@ -6,15 +6,20 @@
 #include <functional>
 #include <string>
 
-// The List Gallery part of the paragraph dialog services: the program's own gallery, read
-// on first use from the stored setting or the built-in lists. The dialogs of the table
-// stay absent until they are built.
+// The List Gallery part of the paragraph dialog services: the program's gallery
+// (ProgramListGallery), read on first use from the stored text or the built-in lists. The
+// dialogs of the table stay absent until they are built.
 class TListGalleryServices : public TParagraphDialogServices
 {
 public:
     // The stored gallery text; empty for none.
     using TStoredGallery = std::function<std::string()>;
     explicit TListGalleryServices(TStoredGallery stored) : m_stored(std::move(stored)) {}
+    TListGalleryServices(const TListGalleryServices&) = delete;
+    TListGalleryServices& operator=(const TListGalleryServices&) = delete;
+    // Frees the program's gallery: its document uses the shared managers, which go after
+    // the services.
+    ~TListGalleryServices() override;
 
     bool HasListGallery() const override { return true; }
     void LoadListGallery() override;
@@ -23,8 +28,4 @@ public:
 
 private:
     TStoredGallery m_stored;
-    TListGallery m_gallery;
 };
-
-// The gallery text the settings keep ("ListGallery").
-std::string StoredListGallery();

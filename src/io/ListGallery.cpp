@@ -1,6 +1,7 @@
 #include "io/ListGallery.h"
 
 #include "foundation/Options.h"
+#include "foundation/OptionsHolder.h"
 #include "foundation/Resources.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
@@ -32,8 +33,9 @@ bool IsGalleryCandidate(const TAutoList& list, bool bulletKind)
 
 int32_t& DefaultIndexOfKind(TInternalOptions& options, int32_t kind)
 {
-    return kind == 0 ? options.DefaultBulletedList
-                     : kind == 1 ? options.DefaultNumberedList : options.DefaultOutlineList;
+    return kind == glBulleted   ? options.DefaultBulletedList
+           : kind == glNumbered ? options.DefaultNumberedList
+                                : options.DefaultOutlineList;
 }
 
 } // namespace
@@ -89,6 +91,11 @@ const TAutoList* TListGallery::List(int32_t kind, int32_t index) const
     return m_kinds[static_cast<size_t>(kind)][static_cast<size_t>(index)];
 }
 
+const TAutoList* TListGallery::Current(int32_t kind) const
+{
+    return List(kind, CurrentGalleryIndex(kind));
+}
+
 // An unreadable gallery leaves an empty document: no list of any kind.
 bool TListGallery::Open(std::span<const uint8_t> rtf)
 {
@@ -117,6 +124,32 @@ bool TListGallery::LacksAKind() const
 {
     return std::any_of(m_kinds.begin(), m_kinds.end(),
                        [](const std::vector<const TAutoList*>& lists) { return lists.empty(); });
+}
+
+int32_t CurrentGalleryIndex(int32_t kind)
+{
+    return DefaultIndexOfKind(GetOptions().Internal, kind);
+}
+
+std::string StoredListGallery()
+{
+    return GetOptionsHolder().Storage().ReadLongString("ListGallery", "");
+}
+
+TListGallery& ProgramListGallery()
+{
+    // First reached after the pools its document returns its parts to, so that it goes
+    // before them when the program has not freed it.
+    static TListGallery gallery;
+    return gallery;
+}
+
+const TListGallery& LoadedProgramListGallery()
+{
+    TListGallery& gallery = ProgramListGallery();
+    if (!gallery.IsLoaded())
+        gallery.Load(StoredListGallery());
+    return gallery;
 }
 
 std::unique_ptr<TAutoList> GetGalleryListFormat(bool bulletKind)

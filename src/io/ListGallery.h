@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,14 @@ class TDoc;
 // The built-in List Gallery: an RTF document whose list table holds the preset lists.
 // GetGalleryListFormat (model/AutoList.h) reads lists from it.
 std::span<const uint8_t> GetListGalleryResource();
+
+// The kinds of lists the gallery keeps apart, as TAutoList::Kind answers them.
+enum : int32_t
+{
+    glBulleted = 0,
+    glNumbered = 1,
+    glOutline = 2,
+};
 
 // The List Gallery: the user's preset lists, simple bulleted, simple numbered and outline
 // lists, held as the lists of a hidden document (which keeps their bullet pictures). It is
@@ -37,6 +46,8 @@ public:
     // order; nullptr outside it.
     int32_t Count(int32_t kind) const;
     const TAutoList* List(int32_t kind, int32_t index) const;
+    // The kind's current list (CurrentGalleryIndex); nullptr when there is none.
+    const TAutoList* Current(int32_t kind) const;
 
 private:
     bool Open(std::span<const uint8_t> rtf);
@@ -46,3 +57,16 @@ private:
     std::unique_ptr<TDoc> m_doc;
     std::array<std::vector<const TAutoList*>, 3> m_kinds;
 };
+
+// The gallery's index of the current list of a kind: the options' default bulleted,
+// numbered or outline list.
+int32_t CurrentGalleryIndex(int32_t kind);
+
+// The gallery text the settings keep ("ListGallery"); empty for none.
+std::string StoredListGallery();
+
+// The program's List Gallery. There is one for the whole program, as the options keep the
+// indexes of its current lists; it stays unloaded until something loads it.
+TListGallery& ProgramListGallery();
+// The program's gallery, loaded from the stored gallery text on first use.
+const TListGallery& LoadedProgramListGallery();

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+class TAutoList;
 class TAutocorrectLangOptions;
 class TDoc;
 class TLangStringList;
@@ -70,6 +71,12 @@ private:
     void MakeHorizontalRule();
     // Rule 11 (AutocorrectListRule.cpp) and rule 15 (AutocorrectTableRule.cpp).
     void MakeAutomaticList();
+    // Rule 11's typed labels: a picture bullet, a character bullet, a number. Each gives
+    // the document's list the paragraph takes, or nullptr, changing nothing, when the
+    // paragraph does not start so.
+    TAutoList* PictureBulletList();
+    TAutoList* CharacterBulletList();
+    TAutoList* NumberedList();
     void MakeTable();
 
     // --- The change bracket: a rule announces the offsets it will change and those the
