@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ServiceTable.h"
+#include "io/ListGallery.h"
 
 #include <cstdint>
 #include <string>
@@ -56,9 +57,9 @@ public:
     // Kinds of the gallery's collections, as TAutoList::Kind answers them.
     enum : int32_t
     {
-        lgBullets = 0,
-        lgNumbered = 1,
-        lgOutline = 2,
+        lgBullets = glBulleted,
+        lgNumbered = glNumbered,
+        lgOutline = glOutline,
     };
     virtual bool HasListGallery() const { return false; }
     // Loads the gallery once.
