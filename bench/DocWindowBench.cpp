@@ -1,12 +1,15 @@
 #include "BenchSupport.h"
 #include "GeneratedDocument.h"
 #include "GeneratedRtf.h"
+#include "LearntWords.h"
 #include "OffscreenBench.h"
 #include "PaintCounter.h"
 #include "docwindow/DocView.h"
 #include "foundation/Options.h"
+#include "foundation/ScopeGuard.h"
 #include "language/LiveSpelling.h"
 #include "language/SpellcheckManager.h"
+#include "language/Spellchecker.h"
 #include "model/Doc.h"
 #include "model/DocumentHost.h"
 #include "model/Par.h"
@@ -20,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -40,6 +44,9 @@ constexpr int32_t TargetPages = 1000;
 constexpr int32_t Keystrokes = 300;
 constexpr int ViewWidth = 1000;
 constexpr int ViewHeight = 800;
+constexpr int32_t English = 1033;
+// AutoCorrect as you type with every rule it has.
+constexpr uint16_t AllAutocorrectRules = 0x1BFF;
 
 // Delivers the posted paints (and nothing that waits for time to pass).
 void FlushPaints()
@@ -76,11 +83,11 @@ struct TWindowAtPage500
 // does.
 void TypeKeystroke(TDocView& view, const TPaintCounter& counter, int32_t i,
                    std::vector<double>& keystrokes, int32_t& unpainted,
-                   const std::function<void()>& afterKey = {})
+                   const std::function<void()>& afterKey = {}, std::string_view script = "eeeee ")
 {
-    const char character = i % 6 == 5 ? ' ' : 'e';
+    const char character = script[static_cast<size_t>(i) % script.size()];
     const QString text(QChar::fromLatin1(character));
-    const int key = character == ' ' ? Qt::Key_Space : Qt::Key_E;
+    const int key = character == ' ' ? Qt::Key_Space : Qt::Key_A + (character - 'a');
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     const int32_t paintsBefore = counter.Paints;
@@ -99,7 +106,8 @@ void TypeKeystroke(TDocView& view, const TPaintCounter& counter, int32_t i,
 // Reports the median and 90th percentile of a keystroke and the keystrokes that painted
 // nothing (a keystroke that painted nothing measured nothing: it must stay 0).
 void MeasureKeystrokes(benchmark::State& state, TWindowAtPage500& window,
-                       const std::function<void()>& afterKey = {})
+                       const std::function<void()>& afterKey = {},
+                       std::string_view script = "eeeee ")
 {
     TDocView& view = window.View;
     TPaintCounter counter;
@@ -108,7 +116,7 @@ void MeasureKeystrokes(benchmark::State& state, TWindowAtPage500& window,
     int32_t unpainted = 0;
     for (auto _ : state) {
         for (int32_t i = 0; i < Keystrokes; ++i)
-            TypeKeystroke(view, counter, i, keystrokes, unpainted, afterKey);
+            TypeKeystroke(view, counter, i, keystrokes, unpainted, afterKey, script);
     }
     state.counters["key_median_us"] = Percentile(keystrokes, 0.5);
     state.counters["key_p90_us"] = Percentile(keystrokes, 0.9);
@@ -348,6 +356,50 @@ void BM_TypedCharacterToPaintWhileSpellChecking(benchmark::State& state)
     state.counters["still_checking"] = stillChecking ? 1 : 0;
 }
 BENCHMARK(BM_TypedCharacterToPaintWhileSpellChecking)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Typing at page 500 with AutoCorrect as you type (every rule on, the program's English
+// lists) and word completion (50,000 learnt English words) on: "teh " is corrected every
+// time, and after each character the completion's candidates are looked up and shown.
+// Each keystroke is timed from the key event until the view has painted what it changed.
+// Reported: the median and the 90th percentile of a keystroke, and the corrections made.
+void BM_TypedCharacterToPaintWithAutocorrectAndCompletion(benchmark::State& state)
+{
+    constexpr int32_t LearntWords = 50000;
+    constexpr std::string_view Script = "teh wor presel ";
+    GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efGroupUndo);
+    const TScopeGuard restore([edit = GetOptions().Edit.Flags,
+                               autocorrect = GetOptions().Autocorrect.Flags] {
+        GetOptions().Edit.Flags = edit;
+        GetOptions().Autocorrect.Flags = autocorrect;
+    });
+    GetOptions().Edit.Flags |= TEditOptions::efWordCompletion;
+    GetOptions().Autocorrect.Flags = AllAutocorrectRules;
+    TWindowAtPage500 window;
+    TDoc& doc = *window.Doc;
+    TProgramSpelling spelling(doc);
+    TSpellchecker* checker = SpellcheckManager().FindSpellchecker(English, true);
+    if (!checker) {
+        state.SkipWithError("no English spellchecker");
+        return;
+    }
+    LearnMadeUpWords(*checker, LearntWords, 2190);
+    const int32_t paragraph = doc.Caret.Paragraph;
+    const auto corrections = [&doc, paragraph] {
+        const std::u16string text = doc.GetParagraphTextW(paragraph);
+        int32_t count = 0;
+        for (size_t at = text.find(u"the "); at != std::u16string::npos;
+             at = text.find(u"the ", at + 1))
+            ++count;
+        return count;
+    };
+    const int32_t before = corrections();
+    MeasureKeystrokes(state, window, {}, Script);
+    const int32_t corrected = corrections() - before;
+    state.counters["corrected"] = corrected;
+}
+BENCHMARK(BM_TypedCharacterToPaintWithAutocorrectAndCompletion)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // As the program opens a document: its window exists first, the document is read into it,
 // and the window shows the first page.

@@ -1,3 +1,4 @@
+#include "LearntWords.h"
 #include "foundation/Options.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
@@ -10,7 +11,6 @@
 
 #include <random>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -26,19 +26,6 @@ constexpr int LearntWords = 50000;
 constexpr int Paragraphs = 200;
 constexpr int WordsPerParagraph = 60;
 
-std::string RandomWord(std::mt19937& random)
-{
-    static const std::string syllables[] = { "pre", "con", "ta",  "ri",  "mo", "sel", "ven",
-                                             "du",  "ka",  "lis", "ter", "ob", "na",  "gu",
-                                             "fe",  "pol", "st",  "wa",  "zi", "be" };
-    std::uniform_int_distribution<int> pick(0, 19);
-    std::uniform_int_distribution<int> length(2, 4);
-    std::string word;
-    for (int i = length(random); i > 0; --i)
-        word += syllables[pick(random)];
-    return word;
-}
-
 void BM_RoduzIdodOnChar(benchmark::State& state)
 {
     const TempDir dir;
@@ -49,25 +36,8 @@ void BM_RoduzIdodOnChar(benchmark::State& state)
                                      TSpellCheckOptions::scCheckAsYouType);
         TSpellcheckManager& manager = SpellcheckManager();
         TSpellchecker& checker = *manager.FindSpellchecker(English, true);
-        std::mt19937 random(2190);
-        std::vector<std::string> words;
-        std::unordered_set<std::string> seen;
-        // Filled unsorted and sorted once: the set-up is not what is measured.
-        checker.RoduzIdodWords.SetSorted(false);
-        checker.RoduzIdodStatistics.SetSorted(false);
-        while (static_cast<int>(words.size()) < LearntWords) {
-            std::string word = RandomWord(random);
-            if (!seen.insert(word).second)
-                continue;
-            checker.RoduzIdodWords.Add(word, static_cast<int32_t>(random() % 50));
-            words.push_back(std::move(word));
-        }
-        for (int i = 0; i < LearntWords; ++i)
-            checker.RoduzIdodStatistics.Add(words[random() % words.size()] + " " +
-                                                words[random() % words.size()],
-                                            static_cast<int32_t>(random() % 9));
-        checker.RoduzIdodWords.SetSorted(true);
-        checker.RoduzIdodStatistics.SetSorted(true);
+        const std::vector<std::string> words = LearnMadeUpWords(checker, LearntWords, 2190);
+        std::mt19937 random(2191);
 
         TDoc doc;
         KeepOnlyFirstMainParagraph(doc);

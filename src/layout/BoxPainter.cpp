@@ -498,6 +498,18 @@ void UpdateBoxPixelRects(TBox* box)
         UpdateBoxPixelRects(child);
 }
 
+void UpdatePagePixelRects(TPage* page)
+{
+    if (!page || !page->Document)
+        return;
+    const TDoc& doc = *page->Document;
+    const TPagePixelScale scale { doc.HorzResolution, doc.VertResolution, PageTopHidden(doc) };
+    if (page->PixelScale == scale)
+        return;
+    UpdateBoxPixelRects(page);
+    page->PixelScale = scale;
+}
+
 void PaintBoxTree(TBox* box, TDeviceContext& dc, int32_t x, int32_t y,
                   const TCompoundFragment* fragment)
 {

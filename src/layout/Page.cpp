@@ -91,6 +91,7 @@ TPage* NewPage(TDoc* document)
     page->MaxHeight = UnlimitedHeight;
     page->Insets = {};
     page->PixelInsets = {};
+    page->PixelScale = {};
     page->ExtraBottom = 0;
     page->UsedHeight = 0;
     page->PageIndex = 0;

@@ -31,6 +31,17 @@ struct TPageCheckpoint
     TCompoundFragment* EndnoteFragment { nullptr };
 };
 
+// What the pixel rectangles of a page's boxes were computed for: the document's
+// resolutions at its zoom, and whether the page top is hidden (it moves the table
+// handles). All zero until they are computed.
+struct TPagePixelScale
+{
+    int32_t Horz { 0 };
+    int32_t Vert { 0 };
+    bool TopHidden { false };
+    bool operator==(const TPagePixelScale&) const = default;
+};
+
 // The root of a page's box tree; it has no parent.
 class TPage : public TBox
 {
@@ -58,6 +69,8 @@ public:
     TCompoundFragment* FootnoteFragment { nullptr };
     TCompoundFragment* EndnoteFragment { nullptr };
     std::vector<std::unique_ptr<TPageCheckpoint>> Checkpoints;
+    // Pagination builds boxes in twips; their pixels come when the view arranges them.
+    TPagePixelScale PixelScale {};
 };
 
 // A page of the document, from the page pool (the one released last) or new, reset.

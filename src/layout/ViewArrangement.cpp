@@ -253,7 +253,7 @@ int32_t TPageArranger::SlotHeight(int32_t m, TPage*& page)
             last > 0 && doc.Pages.back()->Children.empty() ? last - 1 : last)];
     } else {
         page = doc.Pages[static_cast<size_t>(m)];
-        UpdateBoxPixelRects(page);
+        UpdatePagePixelRects(page);
     }
 
     TPageExtent extent;

@@ -51,6 +51,37 @@ TEST_F(ViewArrangement, RowsAreCentredWithTenPixelGaps)
     EXPECT_EQ(doc.DocHeight, 830);
 }
 
+// Arranging skips the pages whose pixels are current, so what makes them stale must be
+// seen: another zoom, and pages built again (from the pool) by pagination.
+TEST_F(ViewArrangement, PagePixelsFollowTheZoomAndPagesBuiltAgain)
+{
+    MakePages(300, 400, 3);
+    PaginateAll();
+    doc.ArrangePages();
+    const auto textBox = [this](int32_t page) {
+        return doc.Pages[static_cast<size_t>(page)]->Children.front();
+    };
+    const auto expectPixels = [&](int32_t page) {
+        const TBox* box = textBox(page);
+        EXPECT_EQ(box->PixelRect.Left, doc.TwipsToPixelsHorz(box->Rect.Left));
+        EXPECT_EQ(box->PixelRect.Bottom, doc.TwipsToPixelsVert(box->Rect.Bottom));
+        EXPECT_GT(box->PixelRect.Height(), 0);
+    };
+    expectPixels(1);
+
+    doc.HorzResolution = doc.VertResolution = 192;
+    doc.ArrangePages();
+    SCOPED_TRACE("at twice the zoom");
+    expectPixels(1);
+    EXPECT_EQ(PageRect(1).Width(), 600);
+
+    PaginateAll();
+    doc.ArrangePages();
+    SCOPED_TRACE("pages built again");
+    for (int32_t page = 0; page < doc.PageCount(); ++page)
+        expectPixels(page);
+}
+
 TEST_F(ViewArrangement, TwoPagesShowsTheFirstPageAloneThenPairs)
 {
     MakePages(300, 400, 3);
