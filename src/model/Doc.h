@@ -1290,6 +1290,11 @@ public:
     // The paragraph's text gives way to a horizontal line in the options' look, as a change
     // of the open operation (editing/AutocorrectStructures.cpp).
     void ReplaceTextByHorizontalRule(int32_t paragraph);
+    // The paragraph's text gives way to a one-row table whose cells end at the given right
+    // edges (twips, ascending) from the left edge, in the look of the default table, as a
+    // change of the open operation; the table takes the paragraph's place. Nothing for a
+    // paragraph in a table (editing/AutocorrectStructures.cpp).
+    void ReplaceTextByTableRow(int32_t paragraph, int32_t left, std::span<const int32_t> rights);
     // Puts in the three hyphenation settings as a step of the open operation; every line
     // is broken again.
     void SetHyphenationOptions(const THyphenationOptions& options);
