@@ -8,13 +8,14 @@
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "language/LiveSpelling.h"
+#include "language/RoduzIdodCandidates.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
 #include "model/Doc.h"
 #include "model/DocumentHost.h"
 #include "model/Par.h"
-#include "panels/DocMap.h"
 #include "model/ParSpellingState.h"
+#include "panels/DocMap.h"
 
 #include <algorithm>
 #include <chrono>
@@ -383,7 +384,9 @@ void BM_TypedCharacterToPaintWithAutocorrectAndCompletion(benchmark::State& stat
         return;
     }
     LearnMadeUpWords(*checker, LearntWords, 2190);
+    // Words are typed after the paragraph's text, not into the middle of one of its words.
     const int32_t paragraph = doc.Caret.Paragraph;
+    doc.SetCursorPos(paragraph, doc.Par(paragraph)->Length() - 1, 0, TDoc::scRemoveSelection);
     const auto corrections = [&doc, paragraph] {
         const std::u16string text = doc.GetParagraphTextW(paragraph);
         int32_t count = 0;
@@ -393,9 +396,14 @@ void BM_TypedCharacterToPaintWithAutocorrectAndCompletion(benchmark::State& stat
         return count;
     };
     const int32_t before = corrections();
-    MeasureKeystrokes(state, window, {}, Script);
-    const int32_t corrected = corrections() - before;
-    state.counters["corrected"] = corrected;
+    int32_t offered = 0;
+    MeasureKeystrokes(
+        state, window,
+        [&offered] { offered += SpellcheckManager().RoduzIdodCandidates.IsEmpty() ? 0 : 1; },
+        Script);
+    state.counters["corrected"] = corrections() - before;
+    // Keystrokes after which the completion offered words.
+    state.counters["offered"] = offered;
 }
 BENCHMARK(BM_TypedCharacterToPaintWithAutocorrectAndCompletion)
     ->Unit(benchmark::kMillisecond)

@@ -14,6 +14,7 @@
 #include "platform/TickCount.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -35,6 +36,8 @@ constexpr int32_t NearbyExtensionScore = 1;
 constexpr int64_t NeighbourhoodScanMs = 50;
 // The longest run of words the scan compares with a collocation.
 constexpr size_t LongestScannedCollocation = 62;
+// How many leading characters of the candidates a paragraph must hold to be read whole.
+constexpr size_t ScanHeadLength = 3;
 
 bool IsApostrophe(uint8_t code)
 {
@@ -161,7 +164,16 @@ private:
         std::unordered_map<std::string_view, int32_t> Index;
         std::string Lead; // the prefix in lower case
         size_t Longest { 0 };
+        // Each byte as the scan reads it: quotes made plain, letters lowered.
+        std::array<char, 256> Fold {};
+        // Which folded bytes belong to words (hyphens do).
+        std::array<bool, 256> WordCode {};
+        // What every candidate begins with (a few characters), and the bytes that fold to
+        // its first one: a paragraph without it holds no candidate and is not read whole.
+        std::string Head;
+        std::vector<char> HeadStarts;
     };
+    TTargets MakeTargets(const TPrefix& prefix, const TRoduzIdodCandidates& candidates) const;
     void ScanParagraph(const std::string& lowered, int32_t skipEnd, const TTargets& targets,
                        TRoduzIdodCandidates& candidates) const;
     void DropRepeatedFirstWords(const TPrefix& prefix, TRoduzIdodCandidates& candidates) const;
@@ -364,10 +376,8 @@ void TCandidatePass::ScoreByContext(const TPrefix& prefix, TRoduzIdodCandidates&
             candidate.Score = candidate.Count + 1;
 }
 
-// Words typed nearby are likely to be typed again: paragraphs alternately before and after
-// the caret's, until the time is up.
-void TCandidatePass::ScoreByNeighbourhood(const TPrefix& prefix,
-                                          TRoduzIdodCandidates& candidates) const
+TCandidatePass::TTargets TCandidatePass::MakeTargets(const TPrefix& prefix,
+                                                     const TRoduzIdodCandidates& candidates) const
 {
     TTargets targets;
     targets.Lead = Lowered(prefix.Text);
@@ -379,11 +389,61 @@ void TCandidatePass::ScoreByNeighbourhood(const TPrefix& prefix,
     // The first of equal texts takes the score.
     for (size_t i = targets.Texts.size(); i-- > 0;)
         targets.Index[targets.Texts[i]] = static_cast<int32_t>(i);
+
+    std::string bytes(targets.Fold.size(), '\0');
+    for (size_t b = 0; b < bytes.size(); ++b)
+        bytes[b] = static_cast<char>(b);
+    const std::string folded = Lowered(NormalizeQuotes(bytes, m_in.Language));
+    std::copy(folded.begin(), folded.end(), targets.Fold.begin());
+    for (size_t b = 0; b < targets.WordCode.size(); ++b)
+        targets.WordCode[b] = b == '-' || !IsWordSeparator(static_cast<uint8_t>(b));
+
+    if (!targets.Texts.empty()) {
+        targets.Head = targets.Texts.front().substr(0, ScanHeadLength);
+        for (const std::string& text : targets.Texts) {
+            const auto [differs, unused] = std::ranges::mismatch(targets.Head, text);
+            targets.Head.erase(differs, targets.Head.end());
+        }
+    }
+    if (!targets.Head.empty())
+        for (size_t b = 0; b < targets.Fold.size(); ++b)
+            if (targets.Fold[b] == targets.Head.front())
+                targets.HeadStarts.push_back(static_cast<char>(b));
+    return targets;
+}
+
+// Whether the paragraph's folded text holds the head somewhere.
+bool HoldsHead(std::string_view raw, const std::array<char, 256>& fold, std::string_view head,
+               const std::vector<char>& headStarts)
+{
+    if (head.empty())
+        return true;
+    for (const char start : headStarts) {
+        for (size_t at = raw.find(start); at != std::string_view::npos;
+             at = raw.find(start, at + 1)) {
+            const std::string_view rest = raw.substr(at, head.size());
+            if (rest.size() == head.size() && std::ranges::equal(rest, head, {}, [&fold](char c) {
+                    return fold[static_cast<uint8_t>(c)];
+                }))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Words typed nearby are likely to be typed again: paragraphs alternately before and after
+// the caret's, until the time is up. Only paragraphs that hold what the candidates begin
+// with are read word by word, so that a long document is gone through in time.
+void TCandidatePass::ScoreByNeighbourhood(const TPrefix& prefix,
+                                          TRoduzIdodCandidates& candidates) const
+{
+    const TTargets targets = MakeTargets(prefix, candidates);
     const int64_t started = TickCount();
     int32_t backward = m_in.Paragraph;
     int32_t forward = m_in.Paragraph + 1;
     const int32_t count = m_in.Doc->ParCount();
     bool takeBackward = true;
+    std::string lowered;
     while (backward >= 0 || forward < count) {
         if (TickCount() - started >= NeighbourhoodScanMs)
             return;
@@ -394,10 +454,16 @@ void TCandidatePass::ScoreByNeighbourhood(const TPrefix& prefix,
             paragraph = forward++;
         takeBackward = !takeBackward;
         const TPar& par = *m_in.Doc->Par(paragraph);
-        const std::string text(reinterpret_cast<const char*>(par.Codes.Data()),
-                               static_cast<size_t>(par.Length()));
+        const std::string_view raw(reinterpret_cast<const char*>(par.Codes.Data()),
+                                   static_cast<size_t>(par.Length()));
+        if (!HoldsHead(raw, targets.Fold, targets.Head, targets.HeadStarts))
+            continue;
+        lowered.resize(raw.size());
+        std::ranges::transform(raw, lowered.begin(), [&targets](char c) {
+            return targets.Fold[static_cast<uint8_t>(c)];
+        });
         const int32_t skipEnd = paragraph == m_in.Paragraph ? m_in.Caret : -1;
-        ScanParagraph(Lowered(NormalizeQuotes(text, m_in.Language)), skipEnd, targets, candidates);
+        ScanParagraph(lowered, skipEnd, targets, candidates);
     }
 }
 
@@ -405,9 +471,8 @@ void TCandidatePass::ScanParagraph(const std::string& lowered, int32_t skipEnd,
                                    const TTargets& targets, TRoduzIdodCandidates& candidates) const
 {
     // Words for this walk hold their hyphens.
-    const auto isWordCode = [](char c) {
-        const auto code = static_cast<uint8_t>(c);
-        return code == '-' || !IsWordSeparator(code);
+    const auto isWordCode = [&targets](char c) {
+        return targets.WordCode[static_cast<uint8_t>(c)];
     };
     struct TWord
     {

@@ -153,6 +153,25 @@ TEST_F(RoduzIdodCandidatesTest, WordsUsedNearbyRankHigher)
               (std::vector<std::string> { "garage", "garden" }));
 }
 
+// The scan passes over paragraphs that do not hold what the candidates begin with, as it
+// reads them: in any case, with curly apostrophes made straight.
+TEST_F(RoduzIdodCandidatesTest, NearbyWordsCountInAnyCaseAndWithCurlyApostrophes)
+{
+    TSpellchecker& checker = Serve(EnglishUs, {});
+    Learn(checker.RoduzIdodWords,
+          { { "garden", 3 }, { "garage", 2 }, { "o'connor", 3 }, { "o'casey", 2 } });
+    EXPECT_EQ(CandidatesAfter({ "Back to the gar" }, EnglishUs),
+              (std::vector<std::string> { "garden", "garage" }));
+    EXPECT_EQ(
+        CandidatesAfter({ "THE GARAGE WAS FULL.", "Nothing here.", "Back to the gar" }, EnglishUs),
+        (std::vector<std::string> { "garage", "garden" }));
+    EXPECT_EQ(CandidatesAfter({ "O\x92"
+                                "Casey wrote it.",
+                                "A play by o'c" },
+                              EnglishUs),
+              (std::vector<std::string> { "o'casey", "o'connor" }));
+}
+
 TEST_F(RoduzIdodCandidatesTest, DeterminersDecideTheNumber)
 {
     TSpellchecker& checker = Serve(EnglishUs, { "garden", "gardens", "bottle", "bottles" });
