@@ -386,18 +386,40 @@ bool TOperationScript::RunSearchLine(std::string_view name, std::string_view arg
     return true;
 }
 
+namespace {
+
+// The typed text with "\t" as a tab and "\r" as Enter ("\\" for a backslash).
+std::string Unescaped(std::string_view text)
+{
+    std::string codes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            codes += text[i];
+            continue;
+        }
+        const char escaped = text[++i];
+        codes += escaped == 't' ? '\t' : escaped == 'r' ? '\r' : escaped;
+    }
+    return codes;
+}
+
+} // namespace
+
 void TOperationScript::TypeWithAutocorrect(std::string_view text)
 {
-    for (const char c : text) {
+    for (const char c : Unescaped(text)) {
         const auto code = static_cast<uint8_t>(c);
+        // After Enter AutoCorrect looks back from the paragraph mark it put in, as the
+        // window does.
+        const TTextPosition typedAt = m_doc.Caret;
         TMemory character;
         character.AppendByte(code);
         m_doc.Perform(TInsertAtCaretRequest { .Text = character, .Flags = 0 });
         const bool asYouType =
             (GetOptions().Autocorrect.Flags & TAutocorrectOptions::acAsYouType) != 0;
         if (asYouType && (IsWordSeparator(code) || code == '\'')) {
-            const TTextPosition caret = m_doc.Caret;
-            m_doc.Perform(TAutocorrectTypedWordRequest { .Typed = code, .Position = caret });
+            const TTextPosition position = code == '\r' ? typedAt : m_doc.Caret;
+            m_doc.Perform(TAutocorrectTypedWordRequest { .Typed = code, .Position = position });
         }
     }
 }
@@ -512,7 +534,7 @@ std::vector<std::string> TOperationScript::Synopsis()
 {
     std::vector<std::string> lines = { "caret PARAGRAPH OFFSET",
                                        "select P1 O1 P2 O2 [P1 O1 P2 O2 ...]", "undo", "redo",
-                                       "type TEXT", "type-autocorrect TEXT",
+                                       "type TEXT", "type-autocorrect TEXT (\\t tab, \\r Enter)",
                                        "find TEXT [exact] [words] [wildcards] [backward]",
                                        "replace-all TEXT REPLACEMENT [exact] [words] [wildcards]" };
     for (const auto& [name, operation] : Operations()) {
