@@ -37,9 +37,8 @@ constexpr int32_t AutomaticSpace = -20;
 constexpr int32_t AutomaticSpaceTwips = 280;
 constexpr int32_t HalfPointsPerPoint = 2;
 
-void AddSprm(std::vector<uint8_t>& out, uint16_t code, TOperand operand, int32_t value)
+void PutOperand(std::vector<uint8_t>& out, TOperand operand, int32_t value)
 {
-    PutLE16(out, code);
     switch (operand) {
     case TOperand::Byte:
         out.push_back(static_cast<uint8_t>(value));
@@ -51,6 +50,12 @@ void AddSprm(std::vector<uint8_t>& out, uint16_t code, TOperand operand, int32_t
         PutLE16(out, static_cast<uint32_t>(ClampImportLength(value)) & 0xFFFF);
         break;
     }
+}
+
+void AddSprm(std::vector<uint8_t>& out, uint16_t code, TOperand operand, int32_t value)
+{
+    PutLE16(out, code);
+    PutOperand(out, operand, value);
 }
 
 void AddLongSprm(std::vector<uint8_t>& out, uint16_t code, uint32_t value)
@@ -75,48 +80,16 @@ void AddPlainSprm(std::vector<uint8_t>& out, const TPlainSprm& sprm, int32_t val
         AddSprm(out, sprm.SecondCode, sprm.Operand, value);
 }
 
-template <typename Attr, size_t N>
-std::optional<TPlainSprm> PlainSprmOf(const std::pair<Attr, TPlainSprm> (&table)[N], Attr attr)
-{
-    for (const auto& [key, sprm] : table) {
-        if (key == attr)
-            return sprm;
-    }
-    return std::nullopt;
-}
-
 // --- Colours -----------------------------------------------------------------------------
 
 constexpr int32_t White = 0xFFFFFF;
 // The size of a shading operand after its length byte: two colours and a pattern.
 constexpr uint8_t ShadingOperandSize = 10;
 
-// The program numbers its 16 highlight colours in an order of its own; DOC files number
-// them by their colour index table, which starts with black. The entry of that table that
-// shows the highlight colour; 0 (automatic) for none.
-uint8_t ColorIndexOfHighlight(int32_t highlightIndex)
-{
-    if (highlightIndex <= 0)
-        return 0;
-    const int32_t color = HighlightColor(highlightIndex);
-    const auto distance = [color](int32_t other) {
-        int32_t sum = 0;
-        for (const int shift : { 0, 8, 16 })
-            sum += std::abs((other >> shift & 0xFF) - (color >> shift & 0xFF));
-        return sum;
-    };
-    uint8_t best = 1;
-    for (int32_t index = 2; index < WordSprms::IndexColorCount; ++index) {
-        if (distance(WordSprms::IndexColor(index)) < distance(WordSprms::IndexColor(best)))
-            best = static_cast<uint8_t>(index);
-    }
-    return best;
-}
-
 void AddTextColor(std::vector<uint8_t>& out, int32_t color)
 {
     AddSprm(out, Sprm::CIco, TOperand::Byte,
-            ColorIndexOfHighlight(FindNearestHighlightColor(color, NotSet)));
+            WordColorIndexOfHighlight(FindNearestHighlightColor(color, NotSet)));
     AddLongSprm(out, Sprm::CCv, static_cast<uint32_t>(color));
 }
 
@@ -126,7 +99,7 @@ void AddHighlight(std::vector<uint8_t>& out, int32_t color)
 {
     const int32_t nearest = FindNearestHighlightColor(color, White);
     if (HighlightColor(nearest) == color) {
-        AddSprm(out, Sprm::CHighlight, TOperand::Byte, ColorIndexOfHighlight(nearest));
+        AddSprm(out, Sprm::CHighlight, TOperand::Byte, WordColorIndexOfHighlight(nearest));
         return;
     }
     PutLE16(out, Sprm::CShd);
@@ -161,7 +134,7 @@ constexpr std::pair<TCharAttr, TPlainSprm> PlainCharSprms[] = {
 void AddCharSprm(std::vector<uint8_t>& out, TCharAttr attr, int32_t value,
                  const TWordPropertyIndexes& indexes)
 {
-    if (const std::optional<TPlainSprm> plain = PlainSprmOf(PlainCharSprms, attr)) {
+    if (const std::optional<TPlainSprm> plain = WordSprms::ValueFor(PlainCharSprms, attr)) {
         AddPlainSprm(out, *plain, value);
         return;
     }
@@ -223,9 +196,8 @@ void AddSpace(std::vector<uint8_t>& out, uint16_t code, uint16_t autoCode, int32
 // Line spacing: the spacing, then whether it is a multiple of a line.
 void AddLineSpacing(std::vector<uint8_t>& out, const TParFormat& format)
 {
-    PutLE16(out, Sprm::PDyaLine);
-    PutLE16(out, static_cast<uint32_t>(ClampImportLength(format[TParAttr::LineSpacing])) & 0xFFFF);
-    PutLE16(out, static_cast<uint32_t>(format[TParAttr::LineSpacingMultiple]) & 0xFFFF);
+    AddSprm(out, Sprm::PDyaLine, TOperand::Length, format[TParAttr::LineSpacing]);
+    PutOperand(out, TOperand::Word, format[TParAttr::LineSpacingMultiple]);
 }
 
 void AddTabChange(std::vector<uint8_t>& out, const TParFormat& format,
@@ -252,7 +224,7 @@ void AddParSprm(std::vector<uint8_t>& out, TParAttr attr, const TParFormat& form
                 const TWordPropertyIndexes& indexes, TWordPapMode mode)
 {
     const int32_t value = format[attr];
-    if (const std::optional<TPlainSprm> plain = PlainSprmOf(PlainParSprms, attr)) {
+    if (const std::optional<TPlainSprm> plain = WordSprms::ValueFor(PlainParSprms, attr)) {
         AddPlainSprm(out, *plain, value);
         return;
     }
@@ -388,11 +360,6 @@ void FitTabChange(TTabChange& change)
         change.Deleted.resize(room / DeletedTabBytes);
 }
 
-void PutTabPosition(std::vector<uint8_t>& out, int32_t position)
-{
-    PutLE16(out, static_cast<uint32_t>(std::min(position, MaxImportLength)));
-}
-
 // Alignment in bits 0-2, leader in bits 3-5.
 uint8_t TabDescriptor(const TTabStop& stop)
 {
@@ -405,10 +372,10 @@ void PutTabChange(std::vector<uint8_t>& out, const TTabChange& change)
     out.push_back(static_cast<uint8_t>(change.OperandSize()));
     out.push_back(static_cast<uint8_t>(change.Deleted.size()));
     for (const int32_t position : change.Deleted)
-        PutTabPosition(out, position);
+        PutOperand(out, TOperand::Length, position);
     out.push_back(static_cast<uint8_t>(change.Added.size()));
     for (const uint32_t packed : change.Added)
-        PutTabPosition(out, UnpackTabStop(packed).Position);
+        PutOperand(out, TOperand::Length, UnpackTabStop(packed).Position);
     for (const uint32_t packed : change.Added)
         out.push_back(TabDescriptor(UnpackTabStop(packed)));
 }
@@ -433,6 +400,27 @@ uint16_t TWordPropertyIndexes::IstdOf(int32_t style) const
 int32_t TWordPropertyIndexes::ListNumberOf(int32_t listId) const
 {
     return Census != nullptr ? Census->ListNumberOf(listId) : 0;
+}
+
+// --- Colours -----------------------------------------------------------------------------
+
+uint8_t WordColorIndexOfHighlight(int32_t highlightIndex)
+{
+    if (highlightIndex <= 0)
+        return 0;
+    const int32_t color = HighlightColor(highlightIndex);
+    const auto distance = [color](int32_t other) {
+        int32_t sum = 0;
+        for (const int shift : { 0, 8, 16 })
+            sum += std::abs((other >> shift & 0xFF) - (color >> shift & 0xFF));
+        return sum;
+    };
+    uint8_t best = 1;
+    for (int32_t index = 2; index < WordSprms::IndexColorCount; ++index) {
+        if (distance(WordSprms::IndexColor(index)) < distance(WordSprms::IndexColor(best)))
+            best = static_cast<uint8_t>(index);
+    }
+    return best;
 }
 
 // --- Lists -------------------------------------------------------------------------------

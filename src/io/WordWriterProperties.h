@@ -70,6 +70,11 @@ enum class TWordPapMode : uint8_t
     Style,
 };
 
+// The program numbers its 16 highlight colours (1-16) in an order of its own; DOC files name
+// colours by the entries of their colour index table, which starts with black. The entry
+// that shows the highlight colour; 0 (automatic) for none.
+uint8_t WordColorIndexOfHighlight(int32_t highlightIndex);
+
 // Appends the character list of the set fields of format (NotSet fields say nothing).
 void BuildChpSprms(const TCharFormat& format, const TWordPropertyIndexes& indexes,
                    std::vector<uint8_t>& out, TWordNoteReference note = TWordNoteReference::None);

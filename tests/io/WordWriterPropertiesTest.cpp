@@ -225,6 +225,15 @@ TEST_F(WordWriterProperties, CharacterPropertiesHaveTheirFixedLayouts)
     }
 }
 
+TEST_F(WordWriterProperties, HighlightColoursMapOntoTheFilesColourIndexTable)
+{
+    // The program's own order: blue first, its near-black last; the file's: black first.
+    EXPECT_EQ(WordColorIndexOfHighlight(1), 2);
+    EXPECT_EQ(WordColorIndexOfHighlight(5), 6);
+    EXPECT_EQ(WordColorIndexOfHighlight(HighlightColorCount), 1);
+    EXPECT_EQ(WordColorIndexOfHighlight(0), 0);
+}
+
 TEST_F(WordWriterProperties, NoteReferencesLeadWithTheirStyle)
 {
     WriterIndexes.FootnoteReferenceIstd = 38;
