@@ -21,8 +21,8 @@ namespace WordSprmCode {
 #define WORD_SPRM(name, word97, word6, operand) inline constexpr uint16_t name = word97;
 #include "io/WordSprms.def"
 #undef WORD_SPRM
-// The font of other scripts and the language in the newer layout: written beside the ones
-// read, for readers that look there.
+// The font of the characters beyond ASCII outside East Asian scripts, and the language in
+// its newer layout: written beside the ones read, for readers that look there.
 inline constexpr uint16_t CRgFtc2 = 0x4A51;
 inline constexpr uint16_t CRgLid0 = 0x4873;
 } // namespace WordSprmCode
