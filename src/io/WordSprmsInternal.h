@@ -30,12 +30,13 @@ int32_t IndexColor(int32_t index);
 // A colour as the file stores it: 0x00BBGGRR, any other top byte automatic.
 int32_t StoredColor(uint32_t value);
 
-// The value that a table of pairs gives a property; nothing for one it lacks.
-template <typename T, size_t N>
-constexpr std::optional<T> ValueFor(const std::pair<TWordSprm, T> (&table)[N], TWordSprm sprm)
+// The value that a table of pairs gives a key (a property, an attribute); nothing for one
+// it lacks.
+template <typename K, typename T, size_t N>
+constexpr std::optional<T> ValueFor(const std::pair<K, T> (&table)[N], K wanted)
 {
     for (const auto& [key, value] : table) {
-        if (key == sprm)
+        if (key == wanted)
             return value;
     }
     return std::nullopt;

@@ -3,7 +3,10 @@
 // Tests reach the private parts of the DOC reader through this friend. Each concern keeps
 // its accessors in its own section.
 
+#include "io/OpenState.h"
 #include "io/WordDocReader.h"
+#include "model/Doc.h"
+#include "model/OpenDocument.h"
 
 class TWordDocReaderProbe
 {
@@ -116,4 +119,16 @@ public:
 
 private:
     TWordDocReader& m_reader;
+};
+
+// A DOC reader of a new, empty document with the probe on it: a base for fixtures that hand
+// the reader property lists or table-stream blocks directly.
+struct TWordReaderUnderTest
+{
+    TDoc Doc;
+    TDocOpeningOptions Options;
+    TOpenState State { Doc, Options };
+    TWordStreams Streams;
+    TWordDocReader Reader { State, Streams };
+    TWordDocReaderProbe Probe { Reader };
 };

@@ -1,4 +1,5 @@
 #include "WordDocReaderProbe.h"
+#include "WordSprmSupport.h"
 #include "formats/WinWord.h"
 #include "io/OpenState.h"
 #include "io/ReaderRoutines.h"
@@ -22,36 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using TBytes = std::vector<uint8_t>;
-
-TBytes operator+(TBytes a, const TBytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-TBytes Word(int32_t v)
-{
-    return { static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8) };
-}
-
-TBytes Long(uint32_t v)
-{
-    return Word(static_cast<int32_t>(v & 0xFFFF)) + Word(static_cast<int32_t>(v >> 16));
-}
-
-// A Word 97 property: its two-byte code, then the operand as given.
-TBytes Sprm(uint16_t code, const TBytes& operand = {})
-{
-    return Word(code) + operand;
-}
-
-// A Word 97 property of variable length: the length byte precedes the operand.
-TBytes VarSprm(uint16_t code, const TBytes& operand)
-{
-    return Word(code) + TBytes { static_cast<uint8_t>(operand.size()) } + operand;
-}
 
 // A table definition: cell count, boundaries, then the cell descriptors; the 16-bit
 // length counts one byte more than follows.
@@ -90,16 +61,6 @@ TBytes TabChange(const std::vector<int32_t>& deleted, const std::vector<int32_t>
     return operand;
 }
 
-std::vector<int32_t> Stops(int32_t table)
-{
-    std::vector<int32_t> positions;
-    if (const TTabTable* tabs = table >= 0 ? GetTabManager().Table(table) : nullptr) {
-        for (uint32_t stop : tabs->Stops())
-            positions.push_back(UnpackTabStop(stop).Position);
-    }
-    return positions;
-}
-
 int32_t TabTable(std::initializer_list<int32_t> positions)
 {
     TTabTable table;
@@ -108,7 +69,7 @@ int32_t TabTable(std::initializer_list<int32_t> positions)
     return GetTabManager().FindOrAddTable(table);
 }
 
-class WordSprms : public ::testing::Test
+class WordSprms : public ::testing::Test, protected TWordReaderUnderTest
 {
 protected:
     WordSprms() { Probe.SetWord97(true); }
@@ -142,13 +103,6 @@ protected:
         Probe.ApplyParSprms(props, list, TWordSprmTarget::Paragraph);
         return props;
     }
-
-    TDoc Doc;
-    TDocOpeningOptions Options;
-    TOpenState State { Doc, Options };
-    TWordStreams Streams;
-    TWordDocReader Reader { State, Streams };
-    TWordDocReaderProbe Probe { Reader };
 };
 
 // --- The walker ------------------------------------------------------------------------
@@ -413,7 +367,7 @@ TEST_F(WordSprms, TabChangesStartFromTheParagraphStyleStops)
     props.Format[TParAttr::TabTable] = TabTable({ 900 });
     Probe.ApplyParSprms(props, VarSprm(0xC60D, TabChange({}, {}, { { 100, 0 } })),
                         TWordSprmTarget::Paragraph);
-    EXPECT_EQ(Stops(props.Format[TParAttr::TabTable]), (std::vector<int32_t> { 100, 700 }));
+    EXPECT_EQ(StopPositions(props.Format[TParAttr::TabTable]), (std::vector<int32_t> { 100, 700 }));
 }
 
 TEST_F(WordSprms, ToleranceTabChangesWorkOnTheWorkingTable)
@@ -424,7 +378,7 @@ TEST_F(WordSprms, ToleranceTabChangesWorkOnTheWorkingTable)
     // 1000 with a tolerance of 60 takes 1000 and 1050; 2000 exactly.
     const TBytes change = TabChange({ 1000, 2000 }, { 60, 0 }, { { 300, 0 } });
     const TParFormat format = ParFormat(VarSprm(0xC615, change), TWordSprmTarget::Piece);
-    EXPECT_EQ(Stops(format[TParAttr::TabTable]), (std::vector<int32_t> { 300, 1200 }));
+    EXPECT_EQ(StopPositions(format[TParAttr::TabTable]), (std::vector<int32_t> { 300, 1200 }));
 }
 
 TEST_F(WordSprms, LongToleranceTabChangeIsFollowedByTheNextProperty)
@@ -432,7 +386,7 @@ TEST_F(WordSprms, LongToleranceTabChangeIsFollowedByTheNextProperty)
     const TBytes change = TabChange({}, {}, { { 300, 0 } });
     const TBytes list = Sprm(0xC615, { 255 }) + change + Sprm(0x2461, { 2 });
     const TParFormat format = ParFormat(list, TWordSprmTarget::Piece);
-    EXPECT_EQ(Stops(format[TParAttr::TabTable]), (std::vector<int32_t> { 300 }));
+    EXPECT_EQ(StopPositions(format[TParAttr::TabTable]), (std::vector<int32_t> { 300 }));
     EXPECT_EQ(format[TParAttr::Alignment], 2);
 }
 
@@ -449,7 +403,7 @@ TEST_F(WordSprms, StyleTabsStartFromTheBasedOnStyle)
     AddStyle(*Doc.Styles, 0).ParDiffs[TParAttr::TabTable] = TabTable({ 400 });
     const TParFormat derived =
         Probe.BuildStyleParFormat(VarSprm(0xC60D, TabChange({}, {}, { { 800, 0 } })), 0);
-    EXPECT_EQ(Stops(derived[TParAttr::TabTable]), (std::vector<int32_t> { 400, 800 }));
+    EXPECT_EQ(StopPositions(derived[TParAttr::TabTable]), (std::vector<int32_t> { 400, 800 }));
     EXPECT_EQ(derived[TParAttr::WidowControl], NotSet);
     const TParFormat root = Probe.BuildStyleParFormat({}, -1);
     EXPECT_EQ(root[TParAttr::WidowControl], 1);
@@ -462,7 +416,7 @@ TEST_F(WordSprms, ListLevelTabsStartEmpty)
     State.ReadingTabs->Add(PackTabStop(5000, taLeft, tlNone));
     const TParFormat level =
         Probe.BuildListLevelParFormat(VarSprm(0xC615, TabChange({}, {}, { { 360, 0 } })));
-    EXPECT_EQ(Stops(level[TParAttr::TabTable]), (std::vector<int32_t> { 360 }));
+    EXPECT_EQ(StopPositions(level[TParAttr::TabTable]), (std::vector<int32_t> { 360 }));
 }
 
 // --- Lists -------------------------------------------------------------------------------
@@ -484,7 +438,8 @@ TEST_F(WordSprms, ListOverrideTakesTheListAndItsLevelValues)
     EXPECT_EQ(props.Format[TParAttr::List], id);
     EXPECT_EQ(props.Format[TParAttr::ListLevel], 1);
     EXPECT_EQ(props.Format[TParAttr::LeftIndent], 1440);
-    EXPECT_EQ(Stops(props.Format[TParAttr::TabTable]), (std::vector<int32_t> { 300, 1440 }));
+    EXPECT_EQ(StopPositions(props.Format[TParAttr::TabTable]),
+              (std::vector<int32_t> { 300, 1440 }));
 
     // An override number no list took changes nothing.
     EXPECT_EQ(ParFormat(Sprm(0x460B, Word(9)))[TParAttr::List], NotSet);

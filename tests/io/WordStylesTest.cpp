@@ -264,60 +264,54 @@ TBytes OverrideBlock(const std::vector<TLfo>& overrides,
     return out;
 }
 
-class WordStyles : public ::testing::Test
+class WordStyles : public ::testing::Test, protected TWordReaderUnderTest
 {
 protected:
     // The reader reads from this one stream, with the FIB's blocks set by the test.
     void UseTable(TBytes table, bool word97 = true)
     {
         m_table = std::move(table);
-        m_probe.UseTableStream(m_table, word97);
+        Probe.UseTableStream(m_table, word97);
     }
     void ReadStyleSheet(TBytes sheet, bool word97 = true)
     {
         const auto size = static_cast<int64_t>(sheet.size());
         UseTable(std::move(sheet), word97);
-        m_probe.Fib().Stshf = { 0, size };
-        m_probe.ReadStyles();
+        Probe.Fib().Stshf = { 0, size };
+        Probe.ReadStyles();
     }
     void ReadListTables(const TBytes& lists, const TBytes& overrides)
     {
         TBytes table = lists;
         Append(table, overrides);
         UseTable(std::move(table));
-        m_probe.Fib().PlfLst = { 0, static_cast<int64_t>(lists.size()) };
-        m_probe.Fib().PlfLfo = { static_cast<int64_t>(lists.size()),
-                                 static_cast<int64_t>(overrides.size()) };
-        m_probe.ReadLists();
+        Probe.Fib().PlfLst = { 0, static_cast<int64_t>(lists.size()) };
+        Probe.Fib().PlfLfo = { static_cast<int64_t>(lists.size()),
+                               static_cast<int64_t>(overrides.size()) };
+        Probe.ReadLists();
     }
     void ReadFontTable(TBytes table, bool word97 = true)
     {
         const auto size = static_cast<int64_t>(table.size());
         UseTable(std::move(table), word97);
-        m_probe.Fib().SttbfFfn = { 0, size };
-        m_probe.ReadFonts();
+        Probe.Fib().SttbfFfn = { 0, size };
+        Probe.ReadFonts();
     }
     std::string FontName(int32_t index) const
     {
-        const TRegFont* font = GetFontManager().RegFont(m_probe.FontOfIndex(index));
+        const TRegFont* font = GetFontManager().RegFont(Probe.FontOfIndex(index));
         return font != nullptr ? font->Name : std::string();
     }
     std::vector<const TAutoList*> DocumentLists() const
     {
         std::vector<const TAutoList*> lists;
-        for (int32_t id = 1; id <= m_doc.ListTable.LastId(); ++id) {
-            if (const TAutoList* list = m_doc.ListById(id))
+        for (int32_t id = 1; id <= Doc.ListTable.LastId(); ++id) {
+            if (const TAutoList* list = Doc.ListById(id))
                 lists.push_back(list);
         }
         return lists;
     }
 
-    TDoc m_doc;
-    TDocOpeningOptions m_options;
-    TOpenState m_state { m_doc, m_options };
-    TWordStreams m_streams;
-    TWordDocReader m_reader { m_state, m_streams };
-    TWordDocReaderProbe m_probe { m_reader };
     TBytes m_table;
 };
 
@@ -335,7 +329,7 @@ TEST_F(WordStyles, AFaceTheSystemLacksIsReadAsItsAlternative)
                                        Word97Font(u"Arial\0Pelorind Other Face\0"sv, 6),
                                        // an alternative beyond the name is no alternative
                                        Word97Font(u"Pelorind Word Face\0"sv, 200) }));
-    ASSERT_EQ(m_probe.FontCount(), 3u);
+    ASSERT_EQ(Probe.FontCount(), 3u);
     EXPECT_EQ(FontName(0), "Arial");
     EXPECT_EQ(FontName(1), "Arial");
     EXPECT_EQ(FontName(2), "Pelorind Word Face");
@@ -345,10 +339,10 @@ TEST_F(WordStyles, AFaceTheSystemLacksIsReadAsItsAlternative)
 TEST_F(WordStyles, IndexesBeyondTheFontListTakeTheDocumentFont)
 {
     ReadFontTable(Word97FontTable(1, { Word97Font(u"Arial\0", 0) }));
-    EXPECT_TRUE(m_probe.IsFontIndex(0));
+    EXPECT_TRUE(Probe.IsFontIndex(0));
     for (const int32_t index : { 1, -1, 40000 }) {
-        EXPECT_FALSE(m_probe.IsFontIndex(index)) << index;
-        EXPECT_EQ(m_probe.FontOfIndex(index), m_doc.DefaultCharFormat[TCharAttr::Font]) << index;
+        EXPECT_FALSE(Probe.IsFontIndex(index)) << index;
+        EXPECT_EQ(Probe.FontOfIndex(index), Doc.DefaultCharFormat[TCharAttr::Font]) << index;
     }
 }
 
@@ -357,7 +351,7 @@ TEST_F(WordStyles, AFontRecordThatDoesNotFitEndsTheTable)
     TBytes last = Word97Font(u"Pelorind Cut Face\0", 0);
     last[0] = 250; // claims more than the table holds
     ReadFontTable(Word97FontTable(100, { Word97Font(u"Arial\0", 0), last }));
-    EXPECT_EQ(m_probe.FontCount(), 1u);
+    EXPECT_EQ(Probe.FontCount(), 1u);
     EXPECT_EQ(FontName(0), "Arial");
 }
 
@@ -368,7 +362,7 @@ TEST_F(WordStyles, Word6FontNamesAreEightBit)
     Append(table, Word6Font("Pelorind Six Face\0Arial\0"sv, 18));
     Append(table, Word6Font("Arial\0"sv, 0));
     ReadFontTable(table, false);
-    ASSERT_EQ(m_probe.FontCount(), 2u);
+    ASSERT_EQ(Probe.FontCount(), 2u);
     EXPECT_EQ(FontName(0), "Arial");
     EXPECT_EQ(FontName(1), "Arial");
 }
@@ -388,9 +382,9 @@ TEST_F(WordStyles, ParagraphAndCharacterStylesGoToTheirLists)
         TStd { UserStyle, CharacterKind, 4, 5, u"Strong Run" },
         TStd { UserStyle, ParagraphKind, NoStyle, 6, u"Root Of Mine" },
     }));
-    EXPECT_FALSE(m_state.StyleDifferences);
+    EXPECT_FALSE(State.StyleDifferences);
 
-    const TStyleList& styles = *m_doc.Styles;
+    const TStyleList& styles = *Doc.Styles;
     struct TExpected
     {
         int32_t Number;
@@ -422,8 +416,8 @@ TEST_F(WordStyles, ParagraphAndCharacterStylesGoToTheirLists)
     }
     EXPECT_EQ(styles[1].Name, "Heading 1");
 
-    ASSERT_TRUE(m_state.ReadingStyles);
-    const TStyleList& characters = *m_state.ReadingStyles;
+    ASSERT_TRUE(State.ReadingStyles);
+    const TStyleList& characters = *State.ReadingStyles;
     ASSERT_EQ(characters.Count(), 2);
     EXPECT_EQ(characters[0].Name, BuiltInStyleName(65));
     EXPECT_EQ(characters[0].SourceNumber, 4);
@@ -443,14 +437,14 @@ TEST_F(WordStyles, Word6StyleNamesAreEightBit)
                               { Word6Std(normal, "Normal"), Word6Std(quote, "Quote,q"),
                                 Word6Std(run, "Run Style") }),
                    false);
-    const TStyleList& styles = *m_doc.Styles;
+    const TStyleList& styles = *Doc.Styles;
     ASSERT_EQ(styles.Count(), 2);
     EXPECT_EQ(styles[0].Name, "Normal");
     EXPECT_EQ(styles[1].Name, "Quote");
     EXPECT_EQ(styles[1].BasedOn, 0);
     EXPECT_EQ(styles[1].NextStyle, 1);
-    ASSERT_EQ(m_state.ReadingStyles->Count(), 1);
-    EXPECT_EQ((*m_state.ReadingStyles)[0].Name, "Run Style");
+    ASSERT_EQ(State.ReadingStyles->Count(), 1);
+    EXPECT_EQ((*State.ReadingStyles)[0].Name, "Run Style");
 }
 
 TEST_F(WordStyles, HostileStyleSheetsEndOrSkipButNeverFail)
@@ -501,7 +495,7 @@ TEST_F(WordStyles, HostileStyleSheetsEndOrSkipButNeverFail)
     };
     for (const TCase& test : cases) {
         ASSERT_NO_THROW(ReadStyleSheet(test.Sheet)) << test.What;
-        const TStyleList& styles = *m_doc.Styles;
+        const TStyleList& styles = *Doc.Styles;
         ASSERT_EQ(styles.Count(), static_cast<int32_t>(test.Names.size())) << test.What;
         for (int32_t i = 0; i < styles.Count(); ++i) {
             EXPECT_EQ(styles[i].Name, test.Names[static_cast<size_t>(i)]) << test.What;
@@ -512,12 +506,12 @@ TEST_F(WordStyles, HostileStyleSheetsEndOrSkipButNeverFail)
 
 TEST_F(WordStyles, WithoutAStyleSheetTheDocumentStillHasAStyle)
 {
-    m_doc.Styles = std::make_unique<TStyleList>(&m_doc);
+    Doc.Styles = std::make_unique<TStyleList>(&Doc);
     UseTable({});
-    m_probe.ReadStyles();
-    ASSERT_EQ(m_doc.Styles->Count(), 1);
-    EXPECT_EQ((*m_doc.Styles)[0].Name, GetStyleManager().BuiltInStyles()[0].Name);
-    EXPECT_EQ((*m_doc.Styles)[0].Owner, m_doc.Styles.get());
+    Probe.ReadStyles();
+    ASSERT_EQ(Doc.Styles->Count(), 1);
+    EXPECT_EQ((*Doc.Styles)[0].Name, GetStyleManager().BuiltInStyles()[0].Name);
+    EXPECT_EQ((*Doc.Styles)[0].Owner, Doc.Styles.get());
 }
 
 // --- Lists ------------------------------------------------------------------------------
@@ -532,8 +526,8 @@ TEST_F(WordStyles, ListLevelsTakeTheirRecords)
     ReadListTables(ListBlock({ { 100, false, levels }, single }),
                    OverrideBlock({ { 100, {} }, { 200, {} } }));
 
-    ASSERT_EQ(m_state.ListsRead.size(), 2u);
-    const TAutoList& list = *m_state.ListsRead[0];
+    ASSERT_EQ(State.ListsRead.size(), 2u);
+    const TAutoList& list = *State.ListsRead[0];
     EXPECT_EQ(list.ListId, 100);
     EXPECT_EQ(list.SingleLevel, 0);
     const TListLevel& first = list.Levels[0];
@@ -552,9 +546,9 @@ TEST_F(WordStyles, ListLevelsTakeTheirRecords)
     EXPECT_EQ(list.Levels[2].LevelText.size(), 255u);
     EXPECT_EQ(list.Levels[8].LevelText, u"\x0008."s);
     // A single-level list reads one level record: the next list's levels follow it.
-    EXPECT_EQ(m_state.ListsRead[1]->ListId, 200);
-    EXPECT_EQ(m_state.ListsRead[1]->SingleLevel, 1);
-    EXPECT_TRUE(m_state.ListTable);
+    EXPECT_EQ(State.ListsRead[1]->ListId, 200);
+    EXPECT_EQ(State.ListsRead[1]->SingleLevel, 1);
+    EXPECT_TRUE(State.ListTable);
 }
 
 TEST_F(WordStyles, OverridesWithoutStartNumbersShareOneDocumentList)
@@ -602,15 +596,15 @@ TEST_F(WordStyles, AFormattingOverrideWithAStartGetsItsOwnList)
 TEST_F(WordStyles, Word97WithoutListsSetsTheListTableFlagWord6LeavesItClear)
 {
     UseTable({});
-    m_probe.ReadLists();
-    EXPECT_TRUE(m_state.ListTable);
+    Probe.ReadLists();
+    EXPECT_TRUE(State.ListTable);
     EXPECT_TRUE(DocumentLists().empty());
-    EXPECT_TRUE(m_state.ListsRead.empty());
+    EXPECT_TRUE(State.ListsRead.empty());
 
-    m_state.ListTable = false;
+    State.ListTable = false;
     UseTable({}, false);
-    m_probe.ReadLists();
-    EXPECT_FALSE(m_state.ListTable);
+    Probe.ReadLists();
+    EXPECT_FALSE(State.ListTable);
 }
 
 TEST_F(WordStyles, HostileListTablesEndButNeverFail)
@@ -630,9 +624,9 @@ TEST_F(WordStyles, AListWhoseLevelsPassTheBlockKeepsWhatWasRead)
     three.resize(3);
     ASSERT_NO_THROW(
         ReadListTables(ListBlock({ { 100, false, three } }), OverrideBlock({ { 100, {} } })));
-    ASSERT_EQ(m_state.ListsRead.size(), 1u);
-    EXPECT_EQ(m_state.ListsRead[0]->Levels[2].LevelText, u"\x0002."s);
-    EXPECT_TRUE(m_state.ListsRead[0]->Levels[3].LevelText.empty());
+    ASSERT_EQ(State.ListsRead.size(), 1u);
+    EXPECT_EQ(State.ListsRead[0]->Levels[2].LevelText, u"\x0002."s);
+    EXPECT_TRUE(State.ListsRead[0]->Levels[3].LevelText.empty());
     EXPECT_EQ(DocumentLists().size(), 1u);
 }
 
@@ -640,10 +634,10 @@ TEST_F(WordStyles, MoreListsThanTheBlockHoldsEndTheTemplates)
 {
     ASSERT_NO_THROW(ReadListTables(ListBlock({ { 100, false, NineLevels() } }, 1000),
                                    OverrideBlock({ { 100, {} } })));
-    ASSERT_EQ(m_state.ListsRead.size(), 1u);
-    EXPECT_EQ(m_state.ListsRead[0]->ListId, 100);
+    ASSERT_EQ(State.ListsRead.size(), 1u);
+    EXPECT_EQ(State.ListsRead[0]->ListId, 100);
     // Its levels would follow the thousandth description: none was read.
-    EXPECT_TRUE(m_state.ListsRead[0]->Levels[0].LevelText.empty());
+    EXPECT_TRUE(State.ListsRead[0]->Levels[0].LevelText.empty());
 }
 
 TEST_F(WordStyles, AnOverrideWhoseLevelsPassTheBlockEndsTheOverrides)
