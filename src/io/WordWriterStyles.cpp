@@ -40,6 +40,8 @@ constexpr uint16_t DefaultParagraphFontIstd = 10;
 constexpr uint16_t FootnoteReferenceIstd = 11;
 constexpr uint16_t EndnoteReferenceIstd = 12;
 constexpr uint16_t FirstCounterIstd = 15;
+// Style numbers are 12 bits and the highest names no style.
+constexpr uint16_t LastIstd = 0x0FFE;
 
 std::optional<uint16_t> FixedIstdOf(int32_t type)
 {
@@ -137,30 +139,37 @@ void PutStyleHeader(std::vector<uint8_t>& out, uint16_t count)
         PutLE16(out, 0);
 }
 
-const TStyle* StyleAt(const TWordPropertyIndexes& indexes, int32_t index)
+// The styles a sheet writes and the numbers they are written with.
+struct TSheet
 {
-    const TSaveStyles& styles = *indexes.Styles;
-    return index >= 0 && index < styles.Count() ? styles[index].Style : nullptr;
-}
+    const TWordPropertyIndexes& Indexes;
+    const TWordStyleIdentifiers& Identifiers;
 
-// The istd of another style of the save; none for no style, one outside the save and the
-// style itself.
-uint16_t OtherIstd(const TWordPropertyIndexes& indexes, int32_t reference, int32_t self)
-{
-    return reference != self && StyleAt(indexes, reference) != nullptr ? indexes.IstdOf(reference)
-                                                                       : NoStyleIstd;
-}
+    const TStyle* StyleAt(int32_t index) const
+    {
+        const TSaveStyles& styles = *Indexes.Styles;
+        return index >= 0 && index < styles.Count() ? styles[index].Style : nullptr;
+    }
+    bool Written(int32_t index) const
+    {
+        return StyleAt(index) != nullptr &&
+               Identifiers.at(static_cast<size_t>(index)) != WordUnwrittenStyle;
+    }
+    // The istd of another style of the sheet; none for no style, one the sheet leaves out
+    // and the style itself.
+    uint16_t OtherIstd(int32_t reference, int32_t self) const
+    {
+        return reference != self && Written(reference) ? Indexes.IstdOf(reference) : NoStyleIstd;
+    }
+};
 
 // The formats a style is written against: its based-on style's, resolved; for a root
 // style those that the document gives where no style says anything.
-void BaseFormats(const TWordPropertyIndexes& indexes, const TStyle& style, int32_t self,
-                 TCharFormat& chars, TParFormat& pars)
+void BaseFormats(const TSheet& sheet, const TStyle& style, int32_t self, TCharFormat& chars,
+                 TParFormat& pars)
 {
-    const TStyle* base = OtherIstd(indexes, style.BasedOn, self) != NoStyleIstd
-                             ? StyleAt(indexes, style.BasedOn)
-                             : nullptr;
-    if (base != nullptr) {
-        ResolveStyleFormat(*base, &chars, &pars, 0);
+    if (sheet.OtherIstd(style.BasedOn, self) != NoStyleIstd) {
+        ResolveStyleFormat(*sheet.StyleAt(style.BasedOn), &chars, &pars, 0);
         return;
     }
     const TStyle empty(style.Owner);
@@ -179,17 +188,17 @@ void StripEqualFields(TFormat& format, const TFormat& base)
 // A paragraph style's two lists: its resolved formats less what its base gives. A root
 // style keeps its font and size, which a reader would otherwise take from the file
 // format's defaults rather than the document's.
-void ParagraphStyleLists(const TWordPropertyIndexes& indexes, int32_t index,
-                         std::vector<uint8_t>& papx, std::vector<uint8_t>& chpx)
+void ParagraphStyleLists(const TSheet& sheet, int32_t index, std::vector<uint8_t>& papx,
+                         std::vector<uint8_t>& chpx)
 {
-    const TStyle& style = *StyleAt(indexes, index);
+    const TStyle& style = *sheet.StyleAt(index);
     TCharFormat chars;
     TParFormat pars;
     ResolveStyleFormat(style, &chars, &pars, 0);
     TCharFormat baseChars;
     TParFormat basePars;
-    BaseFormats(indexes, style, index, baseChars, basePars);
-    const bool root = OtherIstd(indexes, style.BasedOn, index) == NoStyleIstd;
+    BaseFormats(sheet, style, index, baseChars, basePars);
+    const bool root = sheet.OtherIstd(style.BasedOn, index) == NoStyleIstd;
     const int32_t font = chars[TCharAttr::Font];
     const int32_t size = chars[TCharAttr::Size];
     StripEqualFields(chars, baseChars);
@@ -203,8 +212,8 @@ void ParagraphStyleLists(const TWordPropertyIndexes& indexes, int32_t index,
     const bool hasList = style.HasList();
     pars[TParAttr::List] = hasList ? style.ParDiffs[TParAttr::List] : NotSet;
     pars[TParAttr::ListLevel] = hasList ? style.ParDiffs[TParAttr::ListLevel] : NotSet;
-    BuildPapSprms(pars, indexes, TWordPapMode::Style, papx);
-    BuildChpSprms(chars, indexes, chpx);
+    BuildPapSprms(pars, sheet.Indexes, TWordPapMode::Style, papx);
+    BuildChpSprms(chars, sheet.Indexes, chpx);
 }
 
 uint16_t IdentifierWord(uint16_t identifier)
@@ -225,20 +234,19 @@ void PutStyleName(std::vector<uint8_t>& out, const TStyle& style)
     PutLE16(out, 0);
 }
 
-void PutStyleEntry(std::vector<uint8_t>& out, const TWordPropertyIndexes& indexes,
-                   const TWordStyleIdentifiers& identifiers, int32_t index)
+void PutStyleEntry(std::vector<uint8_t>& out, const TSheet& sheet, int32_t index)
 {
-    const TStyle& style = *StyleAt(indexes, index);
+    const TStyle& style = *sheet.StyleAt(index);
     const bool paragraph = style.Kind == skParagraph;
-    const uint16_t istd = indexes.IstdOf(index);
-    const uint16_t next = OtherIstd(indexes, style.NextStyle, index);
+    const uint16_t istd = sheet.Indexes.IstdOf(index);
+    const uint16_t next = sheet.OtherIstd(style.NextStyle, index);
 
     const size_t sizeAt = out.size();
     PutLE16(out, 0); // the entry's size, known at its end
     const size_t start = out.size();
-    PutLE16(out, IdentifierWord(identifiers.at(static_cast<size_t>(index))));
+    PutLE16(out, IdentifierWord(sheet.Identifiers.at(static_cast<size_t>(index))));
     PutLE16(out, static_cast<uint32_t>(paragraph ? StyleKindParagraph : StyleKindCharacter) |
-                     static_cast<uint32_t>(OtherIstd(indexes, style.BasedOn, index))
+                     static_cast<uint32_t>(sheet.OtherIstd(style.BasedOn, index))
                          << StyleNumberShift);
     PutLE16(out, static_cast<uint32_t>(paragraph ? 2 : 1) |
                      static_cast<uint32_t>(next == NoStyleIstd ? istd : next) << StyleNumberShift);
@@ -250,14 +258,14 @@ void PutStyleEntry(std::vector<uint8_t>& out, const TWordPropertyIndexes& indexe
     if (paragraph) {
         std::vector<uint8_t> papx;
         std::vector<uint8_t> chpx;
-        ParagraphStyleLists(indexes, index, papx, chpx);
+        ParagraphStyleLists(sheet, index, papx, chpx);
         PutBlock(out, start, papx);
         PutBlock(out, start, chpx);
     } else {
         TCharFormat chars = style.CharDiffs;
         chars[TCharAttr::CharStyle] = NotSet;
         std::vector<uint8_t> chpx;
-        BuildChpSprms(chars, indexes, chpx);
+        BuildChpSprms(chars, sheet.Indexes, chpx);
         PutBlock(out, start, chpx);
     }
     PadToEven(out, start);
@@ -467,6 +475,10 @@ TWordStyleIdentifiers AssignIstds(TSaveStyles& styles, const TDoc& doc,
         const bool builtIn = type >= 0 && type < BuiltInIdentifierLimit &&
                              std::find(taken.begin(), taken.end(), type) == taken.end();
         const std::optional<uint16_t> fixed = builtIn ? FixedIstdOf(type) : std::nullopt;
+        if (!fixed && counter > LastIstd) {
+            identifiers[static_cast<size_t>(i)] = WordUnwrittenStyle;
+            continue;
+        }
         indexes.Istds[static_cast<size_t>(i)] = fixed ? *fixed : counter++;
         if (builtIn) {
             identifiers[static_cast<size_t>(i)] = static_cast<uint16_t>(type);
@@ -484,9 +496,11 @@ TWordTableExtent WriteStylesheet(const TWordStyleIdentifiers& identifiers,
                                  const TWordPropertyIndexes& indexes, std::vector<uint8_t>& table)
 {
     const size_t start = table.size();
-    const int32_t count = indexes.Styles->Count();
+    const TSheet sheet { indexes, identifiers };
     std::vector<int32_t> styleOfIstd(IstdMaxFixedWhenSaved, -1);
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < indexes.Styles->Count(); ++i) {
+        if (!sheet.Written(i))
+            continue;
         const uint16_t istd = indexes.IstdOf(i);
         if (istd >= styleOfIstd.size())
             styleOfIstd.resize(istd + size_t { 1 }, -1);
@@ -498,7 +512,7 @@ TWordTableExtent WriteStylesheet(const TWordStyleIdentifiers& identifiers,
         if (style < 0)
             PutLE16(table, 0);
         else
-            PutStyleEntry(table, indexes, identifiers, style);
+            PutStyleEntry(table, sheet, style);
     }
     return ExtentFrom(table, start);
 }

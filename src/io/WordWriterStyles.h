@@ -33,16 +33,19 @@ struct TWordListTables
 };
 
 // The built-in identifier (sti) each style of the save is written with, by the style's
-// index in the save's styles: its built-in type, or WordUserStyleIdentifier.
+// index in the save's styles: its built-in type, WordUserStyleIdentifier, or
+// WordUnwrittenStyle for a style beyond the most a style sheet can number.
 using TWordStyleIdentifiers = std::vector<uint16_t>;
 inline constexpr uint16_t WordUserStyleIdentifier = 0x0FFE;
+inline constexpr uint16_t WordUnwrittenStyle = 0xFFFF;
 
 // Adds the save's own character styles "Default Paragraph Font", "Footnote Reference" and
 // "Endnote Reference" (with the document's reference formats) to styles, and gives every
 // style its istd: Normal 0, the headings 1 to 9, the three save styles 10 to 12, the rest
 // from 15 on in their order. A second style of a built-in type that has a fixed istd, or of
-// one already given, is written as a style of the user's own. Fills the styles, the istds
-// and the reference istds of indexes.
+// one already given, is written as a style of the user's own. Styles beyond the 4095 that
+// istds can number are not written; what names them is written with Normal's istd 0. Fills
+// the styles, the istds and the reference istds of indexes.
 TWordStyleIdentifiers AssignIstds(TSaveStyles& styles, const TDoc& doc,
                                   TWordPropertyIndexes& indexes);
 

@@ -362,6 +362,32 @@ TEST_F(WordWriterStyles, ASecondStyleOfABuiltInTypeIsWrittenAsTheUsersOwn)
     EXPECT_EQ((*Doc.Styles)[2].Name, "Heading 1 copy");
 }
 
+TEST_F(WordWriterStyles, StylesBeyondWhatIstdsCanNumberAreLeftOut)
+{
+    // Normal and the counter's istds 15 to 4094: the 4080 styles after Normal fit.
+    constexpr int32_t Fitting = 4080;
+    int32_t last = 0;
+    for (int32_t i = 0; i < Fitting + 2; ++i)
+        last = AddStyle("Style " + std::to_string(i), 0);
+    // A style based on one that is left out is written as a root style.
+    SourceStyle(1).BasedOn = last;
+    const TBytes sheet = WriteSheet();
+
+    EXPECT_EQ(WordAt(sheet, 2), 0x0FFF);
+    EXPECT_EQ(Indexes.IstdOf(Fitting), 4094);
+    EXPECT_EQ(Indexes.IstdOf(last), 0);
+    EXPECT_EQ(Identifiers[static_cast<size_t>(last)], WordUnwrittenStyle);
+    const auto entries = Entries(sheet);
+    ASSERT_EQ(entries.size(), 0x0FFFu);
+    ASSERT_TRUE(entries[15] && entries[16]);
+    EXPECT_EQ(entries[15]->BasedOn, NoStyle);
+    EXPECT_EQ(entries[16]->BasedOn, 0);
+    ReadSheet();
+    ASSERT_EQ(Doc.Styles->Count(), 1 + Fitting);
+    EXPECT_EQ((*Doc.Styles)[0].BuiltInType, 0);
+    EXPECT_EQ((*Doc.Styles)[Fitting].Name, "Style " + std::to_string(Fitting - 1));
+}
+
 // --- Lists ------------------------------------------------------------------------------
 
 TEST_F(WordWriterStyles, PictureBulletsAreNumberedInListAndLevelOrder)
