@@ -53,8 +53,6 @@ constexpr uint16_t DopFixedWordValue = 18;
 constexpr int32_t MaxDopNoteStart = 0x3FFF;
 constexpr uint16_t MaxDopWord = 0xFFFF;
 
-constexpr std::string_view ProgramName = "Pelorind Word Processor";
-
 bool IsHighSurrogate(char16_t unit)
 {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -198,7 +196,7 @@ std::vector<uint8_t> SummaryInformation(const TDoc& doc)
     for (const auto& text : texts)
         properties[text.Id] = StringProperty(WideToUtf8(text.Text));
     properties[spApplicationName] =
-        StringProperty(std::string(ProgramName) + ' ' + std::string(ProgramVersionText));
+        StringProperty(std::string(ProgramNameText) + ' ' + std::string(ProgramVersionText));
     return WritePropertySet(SummaryInformationFormatId, properties);
 }
 
