@@ -67,6 +67,12 @@ inline constexpr size_t Dop97EndnoteFormat = 0x1EE;
 inline constexpr uint16_t DopNoteBitsMask = 0x03;
 inline constexpr unsigned DopNoteStartShift = 2;
 
+// --- Font table (SttbfFfn) ------------------------------------------------------------------
+// A font record: its size less one, ..., the character set at byte 4, ..., the name (Word
+// 97: UTF-16 after 40 bytes of fixed fields).
+inline constexpr size_t WordFontCharsetOffset = 4;
+inline constexpr size_t Word97FontNameOffset = 40;
+
 // A string table (STTB) whose first word is this holds UTF-16 strings with a length word.
 inline constexpr uint16_t WordStringTableExtended = 0xFFFF;
 

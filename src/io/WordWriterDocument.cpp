@@ -24,10 +24,8 @@
 namespace {
 
 // --- Font table ---------------------------------------------------------------------------
-// A record: its size less one, ..., the character set at byte 4, the rest of the 40 fixed
-// bytes 0 (no panose, no signature), then the name and a NUL unit.
-constexpr size_t FontRecordFixedSize = 40;
-constexpr size_t FontCharsetOffset = 4;
+// A record's fixed fields are 0 but for its size and character set (no panose, no
+// signature); its name ends with a NUL unit.
 // A face name holds at most 31 characters; a longer name could not be selected anyway,
 // and the record's size byte could not count one of more than 107.
 constexpr size_t MaxFontNameUnits = 31;
@@ -260,10 +258,11 @@ void WriteFontTable(const TWordFontIndexes& fonts, std::vector<uint8_t>& table)
         const std::u16string name = AnsiToWide(manager.GetFontRefName(font), GetDefaultCodePage());
         const std::u16string_view cut = CutOnWholeCharacter(name, MaxFontNameUnits);
         const size_t start = table.size();
-        const size_t size = FontRecordFixedSize + (cut.size() + 1) * 2;
-        table.resize(start + FontRecordFixedSize, 0);
+        const size_t size = Word97FontNameOffset + (cut.size() + 1) * 2;
+        table.resize(start + Word97FontNameOffset, 0);
         table[start] = static_cast<uint8_t>(size - 1);
-        table[start + FontCharsetOffset] = static_cast<uint8_t>(manager.GetFontRefCharset(font));
+        table[start + WordFontCharsetOffset] =
+            static_cast<uint8_t>(manager.GetFontRefCharset(font));
         PutUtf16(table, cut);
         PutLE16(table, 0);
     }
