@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Property sets (the summary information of compound files): a stream holding sections of
@@ -30,7 +31,11 @@ enum TSummaryPropertyId : uint32_t
     spComments = 6,
     spTemplate = 7,
     spLastAuthor = 8,
+    spApplicationName = 18,
 };
+
+// The code page property's value for 8-bit strings in UTF-8.
+inline constexpr int32_t SummaryUtf8CodePage = 65001;
 
 // Property types (VT_ codes) the reader keeps.
 inline constexpr uint16_t PropertyTypeI2 = 2;
@@ -50,6 +55,22 @@ struct TPropertyValue
 
     bool operator==(const TPropertyValue&) const = default;
 };
+
+// Values as a writer makes them.
+inline TPropertyValue IntegerProperty(uint16_t type, int64_t value)
+{
+    TPropertyValue property;
+    property.Type = type;
+    property.Integer = value;
+    return property;
+}
+inline TPropertyValue StringProperty(std::string bytes)
+{
+    TPropertyValue property;
+    property.Type = PropertyTypeString;
+    property.Bytes = std::move(bytes);
+    return property;
+}
 
 // The properties of the section of that format id, by property id, those of other types
 // left out; nullopt when the stream holds no such section, or an offset, size or count

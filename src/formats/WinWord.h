@@ -4,6 +4,7 @@
 #include "foundation/LongArrays.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // What the DOC reader and the DOC writer share: the names of the compound-file streams,
@@ -27,6 +28,53 @@ inline constexpr int32_t WordFibCopySize = 1536;
 // Markers of the blocks of the piece table (CLX).
 inline constexpr uint8_t ClxPropertyBlockMarker = 1;
 inline constexpr uint8_t ClxPieceTableMarker = 2;
+
+// --- Document properties (DOP) -----------------------------------------------------------
+// The byte offsets and bits of the document properties that the program reads and writes;
+// the rest of the block stays 0.
+inline constexpr size_t DopSize = 500;
+inline constexpr size_t DopFlags0 = 0x00;
+inline constexpr uint8_t DopFacingPages = 0x01;
+inline constexpr unsigned DopFootnotePositionShift = 5; // two bits
+inline constexpr size_t DopFootnoteNumbering = 0x02;    // restart in bits 0-1, start x 4
+inline constexpr size_t DopHyphenationFlags = 0x05;
+inline constexpr uint8_t DopHyphenateCaps = 0x08;
+inline constexpr uint8_t DopAutoHyphenate = 0x10;
+inline constexpr size_t DopFlags6 = 0x06;
+inline constexpr uint8_t DopMirrorMargins = 0x20;
+inline constexpr size_t DopDefaultTab = 0x0A;
+inline constexpr size_t DopHyphenationZone = 0x0E;
+inline constexpr size_t DopHyphenLimit = 0x10;
+// A word the binary format leaves spare: the program keeps the document's default
+// language there.
+inline constexpr size_t DopDefaultLanguage = 0x12;
+inline constexpr size_t DopCreated = 0x14; // packed dates (DTTM)
+inline constexpr size_t DopRevised = 0x18;
+inline constexpr size_t DopPrinted = 0x1C;
+inline constexpr size_t DopEndnoteNumbering = 0x34; // restart in bits 0-1, start x 4
+inline constexpr size_t DopEndnoteFlags = 0x36;     // position in bits 0-1
+inline constexpr size_t DopZoom = 0x52;             // percent x 8, the kind in bits 12-13
+inline constexpr unsigned DopZoomPercentShift = 3;
+inline constexpr uint16_t DopZoomPercentMask = 0x1FF;
+inline constexpr unsigned DopZoomKindShift = 12;
+inline constexpr uint16_t DopZoomKindMask = 0x03;
+// The zoom kinds of the file (none, whole page, page width, text width) as the model's
+// zoom modes.
+inline constexpr uint8_t DopZoomKindModes[] = { 0, 3, 1, 2 };
+inline constexpr size_t Dop97FootnoteFormat = 0x1EC;
+inline constexpr size_t Dop97EndnoteFormat = 0x1EE;
+// The notes' restart rule and position take two bits, the start number the other 14.
+inline constexpr uint16_t DopNoteBitsMask = 0x03;
+inline constexpr unsigned DopNoteStartShift = 2;
+
+// --- Font table (SttbfFfn) ------------------------------------------------------------------
+// A font record: its size less one, ..., the character set at byte 4, ..., the name (Word
+// 97: UTF-16 after 40 bytes of fixed fields).
+inline constexpr size_t WordFontCharsetOffset = 4;
+inline constexpr size_t Word97FontNameOffset = 40;
+
+// A string table (STTB) whose first word is this holds UTF-16 strings with a length word.
+inline constexpr uint16_t WordStringTableExtended = 0xFFFF;
 
 // --- Section properties -------------------------------------------------------------------
 enum TWordSectionValue : int

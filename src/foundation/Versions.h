@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-// This program's version, as files it writes name their producer.
+// This program's name and version, as files it writes name their producer.
+inline constexpr std::string_view ProgramNameText = "Pelorind Word Processor";
 inline constexpr std::string_view ProgramVersionText = "1.4.2.1";
 
 // A dotted version text as one number: major x 10,000,000 + minor x 100,000 + release x

@@ -179,17 +179,12 @@ void WriteRtfFontTable(TRtfWriter& w)
     TFontManager& fonts = GetFontManager();
     w.Open();
     w.Word(rwFonttbl);
-    for (int32_t i = 0; const TRegFont* font = fonts.RegFont(i); ++i) {
+    for (int32_t i = 0; fonts.RegFont(i) != nullptr; ++i) {
         if (!w.Save().IsFontUsed(i))
             continue;
-        int32_t charset = font->Charset;
-        if (charset == 1 || charset == NotSet) {
-            const TFontFamily* family = fonts.FamilyOf(*font);
-            charset = family ? family->Charset : 0;
-        }
         w.Open();
         w.Word(rwF, i);
-        w.Word(rwFcharset, charset);
+        w.Word(rwFcharset, fonts.GetFontRefCharset(i));
         w.Literal(" ");
         // Font names are always escaped: a reader must find the name byte for byte.
         w.Text8(fonts.GetFontRefName(i), false);

@@ -80,28 +80,6 @@ TWordFib::TBlock Word6Pair(const TCheckedBytes& main, TWordFibPair pair)
 
 // --- The DOP ------------------------------------------------------------------------------
 
-constexpr size_t DopSize = 500;
-constexpr size_t DopFlags0 = 0x00;
-constexpr uint8_t DopFacingPages = 0x01;
-constexpr size_t DopFootnoteNumbering = 0x02;
-constexpr size_t DopHyphenationFlags = 0x05;
-constexpr uint8_t DopHyphenateCaps = 0x08;
-constexpr uint8_t DopAutoHyphenate = 0x10;
-constexpr size_t DopFlags6 = 0x06;
-constexpr uint8_t DopMirrorMargins = 0x20;
-constexpr size_t DopDefaultTab = 0x0A;
-constexpr size_t DopHyphenationZone = 0x0E;
-constexpr size_t DopHyphenLimit = 0x10;
-constexpr size_t DopDefaultLanguage = 0x12;
-constexpr size_t DopCreated = 0x14;
-constexpr size_t DopRevised = 0x18;
-constexpr size_t DopPrinted = 0x1C;
-constexpr size_t DopEndnoteNumbering = 0x34;
-constexpr size_t DopEndnoteFlags = 0x36;
-constexpr size_t DopZoom = 0x52;
-constexpr size_t Dop97FootnoteFormat = 0x1EC;
-constexpr size_t Dop97EndnoteFormat = 0x1EE;
-
 constexpr int32_t MinDefaultTabStop = 15;
 constexpr int32_t DefaultZoom = 100;
 
@@ -110,14 +88,8 @@ uint16_t DopWord(const std::array<uint8_t, DopSize>& dop, size_t offset)
     return GetLE16(dop.data() + offset);
 }
 
-// The zoom kinds of the file (none, whole page, page width, text width) as the model's
-// modes.
-constexpr uint8_t ZoomModes[] = { 0, 3, 1, 2 };
-
 // --- Summary information ------------------------------------------------------------------
 
-constexpr uint16_t StringTableExtended = 0xFFFF;
-constexpr int32_t Utf8CodePage = 65001;
 constexpr int32_t FirstSummaryCodePage = 1250;
 constexpr int32_t LastSummaryCodePage = 1257;
 
@@ -310,28 +282,28 @@ void TWordDocReader::ReadDop()
         const uint16_t endnotes = DopWord(m_dop, DopEndnoteNumbering);
         const uint16_t endnoteFlags = DopWord(m_dop, DopEndnoteFlags);
         TNoteSettings& footnote = first.FootnoteSettings;
-        footnote.Position = (m_dop[DopFlags0] >> 5) & 0x03;
+        footnote.Position = (m_dop[DopFlags0] >> DopFootnotePositionShift) & DopNoteBitsMask;
         footnote.NumberFormat =
             m_word97 ? DopWord(m_dop, Dop97FootnoteFormat) : (endnoteFlags >> 2) & 0x0F;
-        footnote.StartNumber =
-            std::clamp<int32_t>(footnotes >> 2, MinImportNoteStart, MaxImportNoteStart);
-        footnote.Restart = footnotes & 0x03;
+        footnote.StartNumber = std::clamp<int32_t>(footnotes >> DopNoteStartShift,
+                                                   MinImportNoteStart, MaxImportNoteStart);
+        footnote.Restart = footnotes & DopNoteBitsMask;
         TNoteSettings& endnote = first.EndnoteSettings;
-        endnote.Position = endnoteFlags & 0x03;
+        endnote.Position = endnoteFlags & DopNoteBitsMask;
         endnote.NumberFormat =
             m_word97 ? DopWord(m_dop, Dop97EndnoteFormat) : (endnoteFlags >> 6) & 0x0F;
-        endnote.StartNumber =
-            std::clamp<int32_t>(endnotes >> 2, MinImportNoteStart, MaxImportNoteStart);
-        endnote.Restart = endnotes & 0x03;
+        endnote.StartNumber = std::clamp<int32_t>(endnotes >> DopNoteStartShift, MinImportNoteStart,
+                                                  MaxImportNoteStart);
+        endnote.Restart = endnotes & DopNoteBitsMask;
     }
 
     if (const uint16_t tab = DopWord(m_dop, DopDefaultTab); tab != 0)
         m_doc.DefaultTabStop = std::clamp<int32_t>(tab, MinDefaultTabStop, MaxImportLength);
     const uint16_t zoom = DopWord(m_dop, DopZoom);
-    int32_t percent = (zoom >> 3) & 0x1FF;
+    int32_t percent = (zoom >> DopZoomPercentShift) & DopZoomPercentMask;
     if (percent < MinImportZoom || percent > MaxImportZoom)
         percent = DefaultZoom;
-    m_doc.SetZoomState(percent, ZoomModes[(zoom >> 12) & 0x03]);
+    m_doc.SetZoomState(percent, DopZoomKindModes[(zoom >> DopZoomKindShift) & DopZoomKindMask]);
     m_doc.ChosenDefaultLanguage = DopWord(m_dop, DopDefaultLanguage);
     m_doc.CreationTime = DttmToDateTime(GetLE32(m_dop.data() + DopCreated));
     m_doc.ModificationTime = DttmToDateTime(GetLE32(m_dop.data() + DopRevised));
@@ -363,7 +335,7 @@ std::vector<std::u16string> TWordDocReader::ReadStringTable(const TCheckedBytes&
         }
         return strings;
     }
-    const bool extended = block.U16(0) == StringTableExtended;
+    const bool extended = block.U16(0) == WordStringTableExtended;
     size_t pos = extended ? 2 : 0;
     const size_t count = block.U16(pos);
     const size_t extra = block.U16(pos + 2);
@@ -423,7 +395,7 @@ void TWordDocReader::ReadSummaryInformation()
             return;
         // Stored as a signed 16-bit value: 65001 reads as negative.
         const int32_t codePage = static_cast<uint16_t>(codePageProperty->second.Integer);
-        if (codePage != Utf8CodePage &&
+        if (codePage != SummaryUtf8CodePage &&
             (codePage < FirstSummaryCodePage || codePage > LastSummaryCodePage))
             return;
         const struct
@@ -439,7 +411,7 @@ void TWordDocReader::ReadSummaryInformation()
                 continue;
             const std::string& bytes = found->second.Bytes;
             *target.Text =
-                codePage == Utf8CodePage ? Utf8ToWide(bytes) : AnsiToWide(bytes, codePage);
+                codePage == SummaryUtf8CodePage ? Utf8ToWide(bytes) : AnsiToWide(bytes, codePage);
         }
     } catch (const std::exception&) {
         // A damaged summary leaves the texts of the string table.

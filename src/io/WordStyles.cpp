@@ -31,9 +31,7 @@ constexpr size_t Word97FontsStart = 4;
 constexpr size_t Word6FontsStart = 2;
 // A font record: its size less one, ..., the character set, the offset of the alternative
 // name in the name text, then the name (Word 97 UTF-16 after the panose and signature).
-constexpr size_t FontCharsetOffset = 4;
 constexpr size_t FontAlternativeOffset = 5;
-constexpr size_t Word97FontNameOffset = 40;
 constexpr size_t Word6FontNameOffset = 6;
 // The registry keeps every font for the whole session and the property lists cannot name
 // more fonts than the RTF reader takes either.
@@ -405,7 +403,8 @@ void TWordDocReader::ReadFonts()
             m_fonts.push_back(m_doc.DefaultCharFormat[TCharAttr::Font]);
             continue;
         }
-        const int32_t charset = record.Has(FontCharsetOffset, 1) ? record.U8(FontCharsetOffset) : 0;
+        const int32_t charset =
+            record.Has(WordFontCharsetOffset, 1) ? record.U8(WordFontCharsetOffset) : 0;
         m_fonts.push_back(fonts.FindFont(name, charset, false));
     }
 }

@@ -3,6 +3,7 @@
 
 #include "io/WordWriterStyles.h"
 
+#include "formats/WinWord.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/NumberTexts.h"
 #include "io/SaveState.h"
@@ -300,7 +301,6 @@ constexpr size_t TabStopSize = 3;
 
 constexpr size_t OverrideDescriptionSize = 16;
 constexpr uint32_t OverrideFill = 0xFFFFFFFF;
-constexpr uint16_t ExtendedStringTable = 0xFFFF;
 
 // The used lists in the census's order, with their numbers.
 struct TUsedList
@@ -571,7 +571,7 @@ TWordListTables WriteLists(const TSaveState& census, const TWordPictureBullets& 
     tables.PlfLfo = ExtentFrom(table, start);
 
     start = table.size();
-    PutLE16(table, ExtendedStringTable);
+    PutLE16(table, WordStringTableExtended);
     PutLE16(table, CheckedWord(lists.size()));
     PutLE16(table, 0);
     for (size_t i = 0; i < lists.size(); ++i)

@@ -324,6 +324,17 @@ std::string TFontManager::GetFontRefName(int32_t fontIndex) const
     return family ? family->Name : font->Name;
 }
 
+int32_t TFontManager::GetFontRefCharset(int32_t fontIndex) const
+{
+    const TRegFont* font = RegFont(fontIndex);
+    if (!font)
+        return csAnsi;
+    if (font->Charset != csDefault && font->Charset != NotSet)
+        return font->Charset;
+    const TFontFamily* family = FamilyOf(*font);
+    return family ? family->Charset : csAnsi;
+}
+
 std::string TFontManager::GetSubstituteName(const std::string& name, bool onlyInstalled) const
 {
     std::vector<std::string_view> visited { name };

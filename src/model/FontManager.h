@@ -89,6 +89,10 @@ public:
     // The name a document writes for a registered font: the installed family's, else
     // the registered name; empty for an index outside the list.
     std::string GetFontRefName(int32_t fontIndex) const;
+    // The character set a document writes for a registered font: its own, or its installed
+    // family's when it was registered for any set or the default one (csAnsi for a font
+    // without a family and for an index outside the list).
+    int32_t GetFontRefCharset(int32_t fontIndex) const;
     // An installed face that can stand in for a missing one, following the table of
     // equivalents; empty when the walk finds none or runs in a circle. Unless
     // onlyInstalled, a failed walk gives the face last obtained for the name instead,

@@ -2,27 +2,12 @@
 
 #include "foundation/ByteOrder.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TPropertyValue Integer(uint16_t type, int64_t value)
-{
-    TPropertyValue property;
-    property.Type = type;
-    property.Integer = value;
-    return property;
-}
-
-TPropertyValue Text(std::string bytes)
-{
-    TPropertyValue property;
-    property.Type = PropertyTypeString;
-    property.Bytes = std::move(bytes);
-    return property;
-}
 
 TPropertyValue WideText(std::u16string units)
 {
@@ -41,9 +26,9 @@ void Set32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
 // The summary of a document: code page, title and author.
 std::map<uint32_t, TPropertyValue> Summary(int64_t codePage, std::string title, std::string author)
 {
-    return { { spCodePage, Integer(PropertyTypeI2, codePage) },
-             { spTitle, Text(std::move(title)) },
-             { spAuthor, Text(std::move(author)) } };
+    return { { spCodePage, IntegerProperty(PropertyTypeI2, codePage) },
+             { spTitle, StringProperty(std::move(title)) },
+             { spAuthor, StringProperty(std::move(author)) } };
 }
 
 // The section's offset in a stream of one section, and the offset of its n-th property.
@@ -81,12 +66,12 @@ TEST(PropertySet, SummaryStringsRoundTripWithTheirCodePage)
 TEST(PropertySet, EveryKeptTypeRoundTrips)
 {
     const std::map<uint32_t, TPropertyValue> properties = {
-        { 0x11, Integer(PropertyTypeI2, -5) },
-        { 0x12, Integer(PropertyTypeI4, -70000) },
-        { 0x13, Integer(PropertyTypeFileTime, 0x01D9A0B0C0D0E0F0) },
+        { 0x11, IntegerProperty(PropertyTypeI2, -5) },
+        { 0x12, IntegerProperty(PropertyTypeI4, -70000) },
+        { 0x13, IntegerProperty(PropertyTypeFileTime, 0x01D9A0B0C0D0E0F0) },
         { 0x14, WideText(u"\u0416 wide") },
-        { 0x15, Text("") },
-        { 0x16, Text(std::string("in\0side", 7)) }, // NULs inside a string stay
+        { 0x15, StringProperty("") },
+        { 0x16, StringProperty(std::string("in\0side", 7)) }, // NULs inside a string stay
     };
     const auto read = ReadPropertySet(WritePropertySet(SummaryInformationFormatId, properties),
                                       SummaryInformationFormatId);
@@ -95,8 +80,8 @@ TEST(PropertySet, EveryKeptTypeRoundTrips)
 
     // Types not kept are neither written nor read; the others still are.
     std::map<uint32_t, TPropertyValue> withBlob = properties;
-    withBlob[0x17] = Integer(65 /* VT_BLOB */, 0);
-    withBlob[0] = Text("a dictionary");
+    withBlob[0x17] = IntegerProperty(65 /* VT_BLOB */, 0);
+    withBlob[0] = StringProperty("a dictionary");
     EXPECT_EQ(ReadPropertySet(WritePropertySet(SummaryInformationFormatId, withBlob),
                               SummaryInformationFormatId),
               properties);
@@ -118,6 +103,36 @@ TEST(PropertySet, SectionsAreFoundByTheirFormatId)
     EXPECT_TRUE(ReadPropertySet(other, otherId).has_value());
     EXPECT_FALSE(ReadPropertySet({}, SummaryInformationFormatId).has_value());
     EXPECT_EQ(SummaryInformationStreamName, u"\x05SummaryInformation");
+}
+
+// The stream's fixed layout: byte order, version, one section named by its format id at
+// offset 48; the section's size, count and entries; every value at a multiple of 4 with the
+// code page 65001 as the 16-bit 0xFDE9 and a string's size counting its NUL.
+TEST(PropertySet, WrittenStreamHasTheFixedLayout)
+{
+    const std::vector<uint8_t> stream =
+        WritePropertySet(SummaryInformationFormatId, Summary(65001, "Title", "Ann"));
+    ASSERT_GE(stream.size(), SectionAt + 8 + 3 * 8);
+    EXPECT_EQ(GetLE16(stream.data()), 0xFFFE);
+    EXPECT_EQ(GetLE16(stream.data() + 2), 0);
+    EXPECT_EQ(GetLE32(stream.data() + 24), 1u);
+    EXPECT_TRUE(std::equal(SummaryInformationFormatId.begin(), SummaryInformationFormatId.end(),
+                           stream.begin() + 28));
+    EXPECT_EQ(GetLE32(stream.data() + 44), SectionAt);
+    EXPECT_EQ(GetLE32(stream.data() + SectionAt), stream.size() - SectionAt);
+    EXPECT_EQ(GetLE32(stream.data() + SectionAt + 4), 3u);
+    const uint32_t ids[] = { spCodePage, spTitle, spAuthor };
+    for (uint32_t n = 0; n < 3; ++n) {
+        EXPECT_EQ(GetLE32(stream.data() + SectionAt + 8 + 8 * n), ids[n]);
+        EXPECT_EQ(PropertyAt(stream, n) % 4, 0u) << n;
+    }
+    const uint8_t* codePage = stream.data() + PropertyAt(stream, 0);
+    EXPECT_EQ(GetLE16(codePage), PropertyTypeI2);
+    EXPECT_EQ(GetLE16(codePage + 4), 0xFDE9);
+    const uint8_t* title = stream.data() + PropertyAt(stream, 1);
+    EXPECT_EQ(GetLE16(title), PropertyTypeString);
+    EXPECT_EQ(GetLE32(title + 4), 6u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 8), 6), std::string("Title", 6));
 }
 
 // Every offset, size and count is checked: a damaged stream has no properties rather than

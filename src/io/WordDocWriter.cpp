@@ -1,0 +1,150 @@
+#include "io/WordDocWriter.h"
+
+#include "formats/CompoundFile.h"
+#include "formats/WinWord.h"
+#include "io/SaveState.h"
+
+namespace {
+
+constexpr uint8_t WordWritten = 0;
+
+// The values every file of this writer has, by their offsets in the block.
+constexpr size_t IdentOffset = 0;
+constexpr uint16_t WordIdent = 0xA5EC;
+constexpr size_t FibVersionOffset = 2;
+constexpr uint16_t FibVersion = 193;
+constexpr size_t LanguageOffset = 6;
+constexpr uint16_t UsEnglish = 1033;
+constexpr size_t FlagsOffset = 10;
+constexpr uint16_t TableStreamOneFlag = 0x0200;
+constexpr uint16_t ExtendedCharactersFlag = 0x1000;
+constexpr uint16_t HasPicturesFlag = 0x0008;
+constexpr size_t FibBackOffset = 12;
+constexpr uint16_t FibBackVersion = 101;
+constexpr size_t ShortCountOffset = 32;
+constexpr uint16_t ShortCount = 14;
+constexpr size_t LongCountOffset = 62;
+constexpr uint16_t LongCount = 22;
+constexpr size_t PairCountOffset = 152;
+constexpr uint16_t PairCount = 164;
+// Where a block of 108 pairs would keep its newer counts: readers of such blocks find them
+// there, inside the 109th pair's fc, which readers of 164 pairs pass over.
+constexpr size_t ShortBlockNewCountOffset = 1018;
+constexpr uint8_t ShortBlockNewCount = 2;
+constexpr size_t ShortBlockNewVersionOffset = 1020;
+constexpr uint8_t ShortBlockNewVersion = 0xD9;
+constexpr size_t NewCountOffset = 1466;
+constexpr uint16_t NewCount = 2;
+constexpr size_t NewVersionOffset = 1468;
+constexpr uint16_t NewVersion = 0x010C;
+// The text starts right after the block.
+constexpr uint32_t TextStart = TWordFib::Size;
+
+} // namespace
+
+void TWordStream::Append(std::span<const uint8_t> bytes)
+{
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+}
+
+void TWordStream::AppendWord(uint16_t value)
+{
+    m_bytes.push_back(static_cast<uint8_t>(value));
+    m_bytes.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void TWordStream::AppendLong(uint32_t value)
+{
+    AppendWord(static_cast<uint16_t>(value));
+    AppendWord(static_cast<uint16_t>(value >> 16));
+}
+
+void TWordStream::PadTo(uint32_t alignment)
+{
+    if (alignment > 1 && Position() % alignment != 0)
+        m_bytes.resize(m_bytes.size() + alignment - Position() % alignment, 0);
+}
+
+TWordFib::TWordFib()
+{
+    SetWord(IdentOffset, WordIdent);
+    SetWord(FibVersionOffset, FibVersion);
+    SetWord(LanguageOffset, UsEnglish);
+    SetWord(FlagsOffset, TableStreamOneFlag | ExtendedCharactersFlag);
+    SetWord(FibBackOffset, FibBackVersion);
+    SetWord(ShortCountOffset, ShortCount);
+    SetWord(LongCountOffset, LongCount);
+    SetWord(PairCountOffset, PairCount);
+    m_bytes[ShortBlockNewCountOffset] = ShortBlockNewCount;
+    m_bytes[ShortBlockNewVersionOffset] = ShortBlockNewVersion;
+    SetWord(NewCountOffset, NewCount);
+    SetWord(NewVersionOffset, NewVersion);
+    Set(TWordFibCount::FcMin, TextStart);
+    Set(TWordFibCount::FcMac, TextStart);
+}
+
+void TWordFib::Set(TWordFibCount field, uint32_t value)
+{
+    SetLong(static_cast<size_t>(field), value);
+}
+
+void TWordFib::Set(TWordFibPair pair, uint32_t fc, uint32_t lcb)
+{
+    SetLong(static_cast<size_t>(pair), fc);
+    SetLong(static_cast<size_t>(pair) + 4, lcb);
+}
+
+void TWordFib::SetHasPictures()
+{
+    const auto flags = static_cast<uint16_t>(m_bytes[FlagsOffset] | m_bytes[FlagsOffset + 1] << 8);
+    SetWord(FlagsOffset, flags | HasPicturesFlag);
+}
+
+void TWordFib::SetWord(size_t offset, uint16_t value)
+{
+    m_bytes[offset] = static_cast<uint8_t>(value);
+    m_bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void TWordFib::SetLong(size_t offset, uint32_t value)
+{
+    SetWord(offset, static_cast<uint16_t>(value));
+    SetWord(offset + 2, static_cast<uint16_t>(value >> 16));
+}
+
+TWordDocWriter::TWordDocWriter(TSaveState& save) : m_save(save)
+{
+    // The block is written last, in the room kept for it here.
+    Main.Bytes().resize(TWordFib::Size, 0);
+}
+
+TDoc& TWordDocWriter::Doc()
+{
+    return m_save.Doc;
+}
+
+void TWordDocWriter::FinishMainStream()
+{
+    Fib.Set(TWordFibCount::CbMac, Main.Position());
+    const std::span<const uint8_t> block = Fib.Bytes();
+    std::copy(block.begin(), block.end(), Main.Bytes().begin());
+}
+
+std::vector<uint8_t> TWordDocWriter::TakeContainer()
+{
+    TCompoundFileWriter file;
+    file.AddStream(WordMainStreamName, std::move(Main.Bytes()));
+    file.AddStream(WordTable1StreamName, std::move(Table.Bytes()));
+    if (!Data.IsEmpty())
+        file.AddStream(WordDataStreamName, std::move(Data.Bytes()));
+    return file.Finish();
+}
+
+uint8_t WriteWordDoc(TSaveState& save)
+{
+    TWordDocWriter writer(save);
+    writer.FinishMainStream();
+    const std::vector<uint8_t> file = writer.TakeContainer();
+    save.WriteSaveBytes(file.data(), static_cast<int32_t>(file.size()));
+    return WordWritten;
+}

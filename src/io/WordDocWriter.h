@@ -1,0 +1,141 @@
+#pragma once
+
+// The DOC writer: a document, or a range of it, as a Word 97-2003 file. Its streams are
+// built in memory and stored in one compound file, which goes out through the save
+// routine's output in one piece (the save routine makes the replacement atomic).
+
+#include "io/WordWriterProperties.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class TDoc;
+struct TSaveState;
+
+// One stream of the file while it is written: bytes appended in order, and the position of
+// the next one, which the offsets pointing into the stream take.
+class TWordStream
+{
+public:
+    uint32_t Position() const { return static_cast<uint32_t>(m_bytes.size()); }
+    bool IsEmpty() const { return m_bytes.empty(); }
+    void Append(std::span<const uint8_t> bytes);
+    void AppendByte(uint8_t value) { m_bytes.push_back(value); }
+    void AppendWord(uint16_t value);
+    void AppendLong(uint32_t value);
+    // Zeros up to the next multiple of the alignment.
+    void PadTo(uint32_t alignment);
+    std::vector<uint8_t>& Bytes() { return m_bytes; }
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
+// The fc/lcb pairs of the file information block that the writer fills, by the offset of
+// their fc (the lcb follows four bytes later).
+enum class TWordFibPair : uint16_t
+{
+    Stshf = 162,
+    PlcffndRef = 170,
+    PlcffndTxt = 178,
+    PlcfSed = 202,
+    PlcfHdd = 242,
+    PlcfBteChpx = 250,
+    PlcfBtePapx = 258,
+    SttbfFfn = 274,
+    PlcfFldMom = 282,
+    PlcfFldHdr = 290,
+    PlcfFldFtn = 298,
+    SttbfBkmk = 322,
+    PlcfBkf = 330,
+    PlcfBkl = 338,
+    Dop = 402,
+    SttbfAssoc = 410,
+    Clx = 418,
+    PlcfendRef = 522,
+    PlcfendTxt = 530,
+    PlcfFldEdn = 538,
+    PlfLst = 738,
+    PlfLfo = 746,
+    PlcfBteLvc = 842,
+    SttbListNames = 882,
+};
+
+// The 4-byte counts of the file information block, by offset.
+enum class TWordFibCount : uint16_t
+{
+    FcMin = 24,
+    FcMac = 28,
+    CbMac = 64,
+    CcpText = 76,
+    CcpFtn = 80,
+    CcpHdd = 84,
+    CcpEdn = 96,
+    CpnBteChp = 116,
+    CpnBtePap = 128,
+    CpnBteLvc = 140,
+};
+
+// The file information block: 1,536 bytes at the start of "WordDocument" that locate
+// everything else. A new one holds the values every file of this writer has.
+class TWordFib
+{
+public:
+    static constexpr size_t Size = 1536;
+
+    TWordFib();
+    void Set(TWordFibCount field, uint32_t value);
+    void Set(TWordFibPair pair, uint32_t fc, uint32_t lcb);
+    // The pair's fc is the table stream's position now; its lcb what was written since.
+    void MarkPair(TWordFibPair pair, uint32_t fc, const TWordStream& table)
+    {
+        Set(pair, fc, table.Position() - fc);
+    }
+    // The file holds a picture.
+    void SetHasPictures();
+    std::span<const uint8_t> Bytes() const { return m_bytes; }
+
+private:
+    void SetWord(size_t offset, uint16_t value);
+    void SetLong(size_t offset, uint32_t value);
+
+    std::array<uint8_t, Size> m_bytes {};
+};
+
+// One run of the writer: the streams, the file information block, and what the property
+// lists need to name fonts, styles and lists by their numbers in the file.
+class TWordDocWriter
+{
+public:
+    explicit TWordDocWriter(TSaveState& save);
+    TWordDocWriter(const TWordDocWriter&) = delete;
+    TWordDocWriter& operator=(const TWordDocWriter&) = delete;
+
+    TSaveState& Save() { return m_save; }
+    TDoc& Doc();
+
+    // Puts the file information block at the start of "WordDocument", with the stream's
+    // size, once everything else is written.
+    void FinishMainStream();
+    // The file's compound-file form, the streams moved into it: "WordDocument", "1Table",
+    // and "Data" when something was written to it.
+    std::vector<uint8_t> TakeContainer();
+
+    TWordStream Main;  // the text and the formatted disk pages, after the block
+    TWordStream Table; // every table structure ("1Table")
+    TWordStream Data;  // pictures and over-long paragraph lists; stored only when used
+    TWordFib Fib;
+    TWordPropertyIndexes Indexes;
+    TWordHugePapxMemo HugePapx;
+
+private:
+    TSaveState& m_save;
+};
+
+// Writes the save's range as a DOC file through the save's output; returns 0. A failure
+// throws, and the save routine's guard makes it a failed save.
+uint8_t WriteWordDoc(TSaveState& save);

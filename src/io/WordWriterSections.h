@@ -1,0 +1,3 @@
+#pragma once
+
+// The DOC writer: see WordWriterSections.cpp.
