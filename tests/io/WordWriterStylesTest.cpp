@@ -429,6 +429,7 @@ TEST_F(WordWriterStyles, ListsReadBackWithTheirLevelsAndPictureBullets)
     level.ParFormat[TParAttr::FirstIndent] = -360;
     level.ParFormat[TParAttr::TabTable] = TabTable({ 720, 1080 });
     level.CharFormat[TCharAttr::Bold] = 1;
+    numbered.Levels[3].PictureBullet = Picture();
     AddList(false); // not in use
     TAutoList& bullet = AddList(true);
     bullet.Levels[0].NumberingType = 23;
@@ -458,12 +459,13 @@ TEST_F(WordWriterStyles, ListsReadBackWithTheirLevelsAndPictureBullets)
               (std::vector<int32_t> { 720, 1080 }));
     EXPECT_EQ(read.CharFormat[TCharAttr::Bold], 1);
     EXPECT_EQ(read.PendingPictureBullet, -1);
+    EXPECT_EQ(readNumbered.Levels[3].PendingPictureBullet, 0);
     const TAutoList& readBullet = *State.ListsRead[1];
     EXPECT_EQ(readBullet.ListId, 0x10001);
     EXPECT_EQ(readBullet.SingleLevel, 1);
     EXPECT_EQ(readBullet.Levels[0].NumberingType, 23);
     EXPECT_EQ(readBullet.Levels[0].LevelText, u"\x2022");
-    EXPECT_EQ(readBullet.Levels[0].PendingPictureBullet, 0);
+    EXPECT_EQ(readBullet.Levels[0].PendingPictureBullet, 1);
     EXPECT_EQ(Doc.ListTable.LastId(), 2);
 }
 
