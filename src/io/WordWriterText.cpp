@@ -1,1 +1,635 @@
 #include "io/WordWriterText.h"
+
+#include "foundation/CodePages.h"
+#include "io/SaveState.h"
+#include "model/Doc.h"
+#include "model/Par.h"
+#include "model/ParagraphStream.h"
+#include "model/Style.h"
+#include "model/StyleList.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The byte that counts a page's runs.
+constexpr uint32_t RunCountAt = WordFkpSize - 1;
+// The lowest place the property area may reach: above the run count, and a paragraph
+// page keeps the byte below it free as well.
+constexpr uint32_t ChpxAreaEnd = RunCountAt;
+constexpr uint32_t PapxAreaEnd = RunCountAt - 1;
+// A paragraph run's entry at the page's front: the offset byte, then layout hints that
+// readers recompute (written as zeros).
+constexpr uint32_t PapxFrontEntry = 13;
+
+constexpr uint32_t WesternCodePage = 1252;
+constexpr uint8_t EuroSignByte = 0x80;
+constexpr uint16_t FirstNonAscii = 0x80;
+
+// The characters the file has for the paragraph codes, one byte or two a character.
+constexpr uint16_t ParagraphEndChar = 13;
+constexpr uint16_t ColumnBreakChar = 14;
+constexpr uint16_t LineBreakChar = 11;
+constexpr uint16_t PageBreakChar = 12;
+constexpr uint16_t TabChar = 9;
+constexpr uint16_t NoBreakSpaceChar = 160;
+constexpr uint16_t NoBreakHyphenChar = 30;
+constexpr uint16_t OptionalHyphenChar = 31;
+constexpr uint16_t CellEndChar = 7;
+constexpr uint16_t NoteNumberChar = 2;
+constexpr uint16_t SpaceChar = 32;
+
+struct TSpecialChar
+{
+    uint16_t Narrow;
+    uint16_t Wide;
+};
+
+// The character a paragraph code is written as; nullopt for a code without one.
+std::optional<TSpecialChar> SpecialCharOf(int code)
+{
+    switch (code) {
+    case ccParagraphMark:
+        return TSpecialChar { ParagraphEndChar, ParagraphEndChar };
+    case ccColumnBreak:
+        return TSpecialChar { ColumnBreakChar, ColumnBreakChar };
+    case ccLineBreak:
+        return TSpecialChar { LineBreakChar, LineBreakChar };
+    case ccPageBreak:
+        return TSpecialChar { PageBreakChar, PageBreakChar };
+    case ccTab:
+        return TSpecialChar { TabChar, TabChar };
+    case ccNoBreakSpace:
+        return TSpecialChar { NoBreakSpaceChar, NoBreakSpaceChar };
+    case ccNoBreakHyphen:
+        return TSpecialChar { NoBreakHyphenChar, NoBreakHyphenChar };
+    case ccEmDash:
+        return TSpecialChar { 0x97, 0x2014 };
+    case ccEnDash:
+        return TSpecialChar { 0x96, 0x2013 };
+    case ccOptionalHyphen:
+        return TSpecialChar { OptionalHyphenChar, OptionalHyphenChar };
+    case ccEnSpace:
+        return TSpecialChar { SpaceChar, 0x2002 };
+    case ccEmSpace:
+        return TSpecialChar { SpaceChar, 0x2003 };
+    case ccQuarterEmSpace:
+        return TSpecialChar { SpaceChar, 0x2005 };
+    case ccCellEnd:
+    case ccRowEnd:
+        return TSpecialChar { CellEndChar, CellEndChar };
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsTypographicSpace(int code)
+{
+    return code == ccEnSpace || code == ccEmSpace || code == ccQuarterEmSpace;
+}
+
+void PutLong(uint8_t* at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint32_t LongOf(const uint8_t* at)
+{
+    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
+void AddSprmByte(std::vector<uint8_t>& list, uint16_t sprm, uint8_t value)
+{
+    list.push_back(static_cast<uint8_t>(sprm));
+    list.push_back(static_cast<uint8_t>(sprm >> 8));
+    list.push_back(value);
+}
+
+// --- Text mode ---------------------------------------------------------------------
+
+// Whether one paragraph holds a character that 8-bit Western text cannot carry; font
+// tags change the code page as the paragraph goes on.
+bool ParagraphNeedsUnicode(TSaveState& save, TPar& par)
+{
+    NormalizeParagraphStream(par);
+    int32_t codePage = save.GetFontCodePage(DefaultCharFormat()[TCharAttr::Font]);
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.IsRun()) {
+            for (int32_t i = 0; i < item.Length; ++i) {
+                const uint8_t byte = item.Bytes[i];
+                if (byte >= FirstNonAscii && (codePage != WesternCodePage || byte == EuroSignByte))
+                    return true;
+            }
+            continue;
+        }
+        const TParTag tag = item.Tag;
+        if (tag.Kind == static_cast<uint8_t>(TCharAttr::Font))
+            codePage = save.GetFontCodePage(tag.Value);
+        else if (tag.Kind == tkUnicodeChar ||
+                 (tag.Kind == tkSpecialChar && IsTypographicSpace(tag.Value)))
+            return true;
+    }
+    return false;
+}
+
+// --- The text walk -----------------------------------------------------------------
+
+// Writes the paragraphs of the saved range: the characters to the main stream, a
+// character run for each stretch of one format and a paragraph run for each paragraph.
+class TWordTextWriter
+{
+public:
+    explicit TWordTextWriter(TWordDocWriter& writer)
+        : m_writer(writer), m_doc(writer.Doc()), m_save(writer.Save()),
+          m_unicode(writer.UnicodeText)
+    {}
+
+    // Returns the number of characters written.
+    uint32_t WriteWordRange(const TTextRange& range);
+
+    TWordFkpPages CharRuns { TWordFkpKind::Chpx };
+    TWordFkpPages ParRuns { TWordFkpKind::Papx };
+
+private:
+    void WriteWordParagraph(int32_t paragraph, int32_t from, int32_t to, bool lastOfRange);
+    void WriteTag(const TStreamItem& item, bool lastOfRange);
+    void WriteBytes(const uint8_t* bytes, int32_t count);
+    void WriteChar(uint16_t narrow, uint16_t wide);
+    void SetFormatField(int field, int32_t value);
+    // Ends the pending character run at the current position.
+    void FlushCharRun();
+    // A character that is a run of its own, with these properties added to its list.
+    void WriteSpecialRun(uint16_t character, std::span<const uint8_t> extra);
+    void EndParagraph(int32_t paragraph);
+    std::vector<uint8_t> CurrentCharList() const;
+    const TCharFormat& StyleCharFormat(int32_t style);
+    const TParFormat& StyleParFormat(int32_t style);
+    void ResolveStyle(int32_t style);
+    uint32_t Fc() const { return m_writer.Main.Position(); }
+    uint32_t Cp() const { return (Fc() - WordTextStart) / (m_unicode ? 2 : 1); }
+
+    struct TResolvedStyle
+    {
+        TCharFormat Char;
+        TParFormat Par;
+    };
+
+    TWordDocWriter& m_writer;
+    TDoc& m_doc;
+    TSaveState& m_save;
+    const bool m_unicode;
+    std::map<int32_t, TResolvedStyle> m_styles;
+    TCharFormat m_format;
+    TCharFormat m_base;
+    int32_t m_codePage { static_cast<int32_t>(WesternCodePage) };
+    uint32_t m_runStart { 0 };
+    uint32_t m_parStart { 0 };
+};
+
+uint32_t TWordTextWriter::WriteWordRange(const TTextRange& range)
+{
+    const uint32_t startCp = Cp();
+    m_runStart = Fc();
+    const int32_t first = std::max(range.Start.Paragraph, 0);
+    const int32_t last = std::min(range.End.Paragraph, m_doc.ParCount() - 1);
+    for (int32_t p = first; p <= last; ++p) {
+        const int32_t length = m_doc.Par(p)->Length();
+        const int32_t from = p == range.Start.Paragraph ? range.Start.Offset : 0;
+        const int32_t to = p == range.End.Paragraph ? std::min(range.End.Offset, length) : length;
+        WriteWordParagraph(p, from, to, p == last);
+        ++m_save.ProgressCount;
+        m_save.UpdateSaveProgress();
+    }
+    return Cp() - startCp;
+}
+
+void TWordTextWriter::WriteWordParagraph(int32_t paragraph, int32_t from, int32_t to,
+                                         bool lastOfRange)
+{
+    TPar& par = *m_doc.Par(paragraph);
+    NormalizeParagraphStream(par);
+    m_parStart = Fc();
+    m_base = StyleCharFormat(par.Format[TParAttr::Style]);
+    // The stream's format tags hold whole values over the default format; those before the
+    // start only set the format the written text begins with.
+    TCharFormat format = DefaultCharFormat();
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.Position >= from)
+            break;
+        if (item.IsTag() && item.Tag.Kind <= tkLastCharAttr)
+            format[item.Tag.Kind] = item.Tag.Value;
+    }
+    if (format != m_format) {
+        FlushCharRun();
+        m_format = format;
+    }
+    m_codePage = m_save.GetFontCodePage(m_format[TCharAttr::Font]);
+
+    bool endMarkWritten = false;
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.Position < from)
+            continue;
+        if (item.Position >= to)
+            break;
+        if (item.IsRun()) {
+            WriteBytes(item.Bytes, std::min(item.Length, to - item.Position));
+            endMarkWritten = false;
+        } else if (item.Tag.Kind <= tkLastCharAttr) {
+            SetFormatField(item.Tag.Kind, item.Tag.Value);
+        } else if (item.TakesPosition()) {
+            const int code = item.Code;
+            endMarkWritten = code == ccParagraphMark || code == ccSectionBreak ||
+                             code == ccCellEnd || code == ccRowEnd;
+            WriteTag(item, lastOfRange);
+        }
+    }
+    // A range that ends inside the paragraph still ends it in the file.
+    if (!endMarkWritten)
+        WriteChar(ParagraphEndChar, ParagraphEndChar);
+    EndParagraph(paragraph);
+}
+
+void TWordTextWriter::WriteTag(const TStreamItem& item, bool lastOfRange)
+{
+    const TParTag tag = item.Tag;
+    switch (tag.Kind) {
+    case tkSpecialChar:
+        if (tag.Value == ccNoteNumber) {
+            // The note's own number, which readers compute.
+            std::vector<uint8_t> special;
+            AddSprmByte(special, WordSprmCode::CFSpec, 1);
+            WriteSpecialRun(NoteNumberChar, special);
+        } else if (const auto special = SpecialCharOf(tag.Value)) {
+            WriteChar(special->Narrow, special->Wide);
+        }
+        break;
+    case tkUnicodeChar:
+        WriteChar(static_cast<uint8_t>(tag.Value), static_cast<uint16_t>(tag.Value));
+        break;
+    case tkSectionBreak:
+        // The range's last paragraph ends the text; its break would start an empty page.
+        if (lastOfRange) {
+            WriteChar(ParagraphEndChar, ParagraphEndChar);
+        } else {
+            WriteChar(PageBreakChar, PageBreakChar);
+            m_writer.SectionEnds.push_back({ Cp(), tag.Value });
+        }
+        break;
+    case tkCellEnd:
+    case tkRowEnd:
+        WriteChar(CellEndChar, CellEndChar);
+        break;
+    default:
+        // Pictures and objects come with the picture blocks of the data stream; fields are
+        // written as the text of their results until the field lists are written.
+        break;
+    }
+}
+
+void TWordTextWriter::WriteBytes(const uint8_t* bytes, int32_t count)
+{
+    TWordStream& main = m_writer.Main;
+    int32_t i = 0;
+    while (i < count) {
+        int32_t stop = i;
+        while (stop < count && bytes[stop] >= SpaceChar)
+            ++stop;
+        if (!m_unicode) {
+            main.Append({ bytes + i, static_cast<size_t>(stop - i) });
+        } else if (stop > i) {
+            const std::u16string wide = AnsiToWide(
+                { reinterpret_cast<const char*>(bytes + i), static_cast<size_t>(stop - i) },
+                m_codePage);
+            for (const char16_t unit : wide)
+                main.AppendWord(static_cast<uint16_t>(unit));
+        }
+        // Control bytes inside a run carry no character.
+        i = std::max(stop, i + 1);
+        while (i < count && bytes[i] < SpaceChar)
+            ++i;
+    }
+}
+
+void TWordTextWriter::WriteChar(uint16_t narrow, uint16_t wide)
+{
+    if (m_unicode)
+        m_writer.Main.AppendWord(wide);
+    else
+        m_writer.Main.AppendByte(static_cast<uint8_t>(narrow));
+}
+
+void TWordTextWriter::SetFormatField(int field, int32_t value)
+{
+    if (m_format[field] == value)
+        return;
+    FlushCharRun();
+    m_format[field] = value;
+    if (field == static_cast<int>(TCharAttr::Font))
+        m_codePage = m_save.GetFontCodePage(value);
+}
+
+std::vector<uint8_t> TWordTextWriter::CurrentCharList() const
+{
+    TCharFormat format = m_format;
+    StripEqualCharFormat(format, m_base);
+    // Character styles reach the text as its direct formatting.
+    format[TCharAttr::CharStyle] = NotSet;
+    std::vector<uint8_t> list;
+    BuildChpSprms(format, m_writer.Indexes, list);
+    return list;
+}
+
+void TWordTextWriter::FlushCharRun()
+{
+    if (Fc() == m_runStart)
+        return;
+    AddChpxRun(CharRuns, m_runStart, Fc(), CurrentCharList());
+    m_runStart = Fc();
+}
+
+void TWordTextWriter::WriteSpecialRun(uint16_t character, std::span<const uint8_t> extra)
+{
+    FlushCharRun();
+    WriteChar(character, character);
+    std::vector<uint8_t> list = CurrentCharList();
+    list.insert(list.end(), extra.begin(), extra.end());
+    AddChpxRun(CharRuns, m_runStart, Fc(), list);
+    m_runStart = Fc();
+}
+
+void TWordTextWriter::EndParagraph(int32_t paragraph)
+{
+    FlushCharRun();
+    const TPar& par = *m_doc.Par(paragraph);
+    TParFormat format = par.Format;
+    const int32_t style = par.Format[TParAttr::Style];
+    StripEqualParFormat(format, StyleParFormat(style));
+    // The list always starts with the paragraph's style.
+    format[TParAttr::Style] = style != NotSet ? style : 0;
+    std::vector<uint8_t> papx;
+    BuildPapSprms(format, m_writer.Indexes, TWordPapMode::Paragraph, papx);
+    // The properties of the table row this paragraph ends are appended by the table-row
+    // writer once it is part of the save.
+    if (papx.size() > MaxInlinePapxSize)
+        StoreHugePapx(papx, m_writer.Data.Bytes(), m_writer.HugePapx);
+    AddPapxRun(ParRuns, m_parStart, Fc(), papx);
+}
+
+void TWordTextWriter::ResolveStyle(int32_t style)
+{
+    if (m_styles.contains(style))
+        return;
+    TResolvedStyle& resolved = m_styles[style];
+    resolved.Char = DefaultCharFormat();
+    resolved.Par = DefaultParFormat();
+    if (m_doc.Styles != nullptr && style >= 0 && style < m_doc.Styles->Count())
+        ResolveStyleFormat((*m_doc.Styles)[style], &resolved.Char, &resolved.Par, 0);
+}
+
+const TCharFormat& TWordTextWriter::StyleCharFormat(int32_t style)
+{
+    ResolveStyle(style);
+    return m_styles[style].Char;
+}
+
+const TParFormat& TWordTextWriter::StyleParFormat(int32_t style)
+{
+    ResolveStyle(style);
+    return m_styles[style].Par;
+}
+
+// --- The list cache ------------------------------------------------------------------
+
+constexpr uint32_t ListCacheTextStartAt = 0;
+constexpr uint32_t ListCacheTextEndAt = 4;
+constexpr uint32_t ListCacheMarkAt = 8;
+constexpr uint8_t ListCacheMark = 254;
+constexpr uint32_t ListCacheTailAt = 508;
+constexpr std::array<uint8_t, 4> ListCacheTail { 2, 1, 1, 1 };
+
+// The one page of the list cache and its bin table: it says the numbering of the text
+// is to be recomputed.
+void WriteListCachePage(TWordDocWriter& writer, uint32_t textStart, uint32_t textEnd)
+{
+    TWordFkpPages::TPage page {};
+    PutLong(page.data() + ListCacheTextStartAt, textStart);
+    PutLong(page.data() + ListCacheTextEndAt, textEnd);
+    page[ListCacheMarkAt] = ListCacheMark;
+    std::copy(ListCacheTail.begin(), ListCacheTail.end(), page.begin() + ListCacheTailAt);
+    writer.Main.PadTo(WordFkpSize);
+    const uint32_t pageNumber = writer.Main.Position() / WordFkpSize;
+    writer.Main.Append(page);
+    const uint32_t fc = writer.Table.Position();
+    writer.Table.AppendLong(textStart);
+    writer.Table.AppendLong(textEnd);
+    writer.Table.AppendLong(pageNumber);
+    writer.Fib.MarkPair(TWordFibPair::PlcfBteLvc, fc, writer.Table);
+    writer.Fib.Set(TWordFibCount::CpnBteLvc, 1);
+}
+
+// The piece table's first byte: a piece table follows.
+constexpr uint8_t PieceTableMark = 2;
+// 8-bit text: the piece's offset is doubled and flagged.
+constexpr uint32_t CompressedPieceFlag = 0x40000000;
+
+} // namespace
+
+// --- Formatted disk pages ------------------------------------------------------------
+
+void TWordFkpPages::StartPage()
+{
+    m_page.fill(0);
+    m_fcs.clear();
+    m_offsets.clear();
+    m_entries.clear();
+    m_top = m_kind == TWordFkpKind::Chpx ? ChpxAreaEnd : PapxAreaEnd;
+}
+
+void TWordFkpPages::FinishPage()
+{
+    const auto runs = static_cast<uint32_t>(m_offsets.size());
+    for (uint32_t i = 0; i < m_fcs.size(); ++i)
+        PutLong(m_page.data() + 4 * i, m_fcs[i]);
+    const uint32_t offsetsAt = 4 * (runs + 1);
+    const uint32_t stride = m_kind == TWordFkpKind::Chpx ? 1 : PapxFrontEntry;
+    for (uint32_t i = 0; i < runs; ++i)
+        m_page[offsetsAt + i * stride] = m_offsets[i];
+    m_page[RunCountAt] = static_cast<uint8_t>(runs);
+    m_pages.push_back(m_page);
+    StartPage();
+}
+
+void TWordFkpPages::Finish(uint32_t emptyFc)
+{
+    if (!m_offsets.empty()) {
+        FinishPage();
+    } else if (m_pages.empty()) {
+        m_fcs = { emptyFc };
+        FinishPage();
+    }
+}
+
+std::vector<uint8_t> TWordFkpPages::EntryBytes(std::span<const uint8_t> list) const
+{
+    std::vector<uint8_t> entry;
+    if (m_kind == TWordFkpKind::Chpx) {
+        if (list.empty())
+            return entry;
+        entry.push_back(static_cast<uint8_t>(list.size()));
+    } else {
+        // The long form: a zero, then the list's size in words.
+        entry.push_back(0);
+        entry.push_back(static_cast<uint8_t>((list.size() + 1) / 2));
+    }
+    entry.insert(entry.end(), list.begin(), list.end());
+    if (entry.size() % 2 != 0)
+        entry.push_back(0);
+    return entry;
+}
+
+// The offset byte of an entry on the page with the same list, newest first; 0 for none.
+uint8_t TWordFkpPages::FindEntry(std::span<const uint8_t> list) const
+{
+    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
+        if (std::equal(entry->List.begin(), entry->List.end(), list.begin(), list.end()))
+            return entry->OffsetByte;
+    }
+    return 0;
+}
+
+// Runs follow one another: a run on a page with runs starts where the last one ended.
+void TWordFkpPages::PutRun(uint32_t startFc, uint32_t endFc, uint8_t offsetByte)
+{
+    if (m_fcs.empty())
+        m_fcs.push_back(startFc);
+    m_fcs.push_back(endFc);
+    m_offsets.push_back(offsetByte);
+}
+
+void TWordFkpPages::AddRun(uint32_t startFc, uint32_t endFc, std::span<const uint8_t> list)
+{
+    const bool emptyCharList = m_kind == TWordFkpKind::Chpx && list.empty();
+    if (!m_offsets.empty()) {
+        if (emptyCharList) {
+            if (FrontSize(static_cast<uint32_t>(m_offsets.size()) + 1) > m_top)
+                FinishPage();
+        } else if (const uint8_t shared = FindEntry(list); shared != 0) {
+            if (FrontSize(static_cast<uint32_t>(m_offsets.size()) + 1) <= m_top) {
+                PutRun(startFc, endFc, shared);
+                return;
+            }
+            FinishPage();
+        }
+    }
+    if (emptyCharList) {
+        PutRun(startFc, endFc, 0);
+        return;
+    }
+    const std::vector<uint8_t> entry = EntryBytes(list);
+    const auto size = static_cast<uint32_t>(entry.size());
+    if (!m_offsets.empty() &&
+        FrontSize(static_cast<uint32_t>(m_offsets.size()) + 1) > ((m_top - size) & ~1u))
+        FinishPage();
+    const uint32_t even = (m_top - size) & ~1u;
+    std::copy(entry.begin(), entry.end(), m_page.begin() + even);
+    m_top = even;
+    m_entries.push_back(
+        { std::vector<uint8_t>(list.begin(), list.end()), static_cast<uint8_t>(even / 2) });
+    PutRun(startFc, endFc, static_cast<uint8_t>(even / 2));
+}
+
+void AddChpxRun(TWordFkpPages& pages, uint32_t startFc, uint32_t endFc,
+                std::span<const uint8_t> list)
+{
+    pages.AddRun(startFc, endFc, list);
+}
+
+void AddPapxRun(TWordFkpPages& pages, uint32_t startFc, uint32_t endFc,
+                std::span<const uint8_t> list)
+{
+    pages.AddRun(startFc, endFc, list);
+}
+
+void WriteFkpPages(const TWordFkpPages& pages, TWordDocWriter& writer)
+{
+    writer.Main.PadTo(WordFkpSize);
+    const uint32_t firstPage = writer.Main.Position() / WordFkpSize;
+    for (const TWordFkpPages::TPage& page : pages.Pages())
+        writer.Main.Append(page);
+    const uint32_t fc = writer.Table.Position();
+    const std::vector<TWordFkpPages::TPage>& all = pages.Pages();
+    if (!all.empty())
+        writer.Table.AppendLong(LongOf(all.front().data()));
+    for (const TWordFkpPages::TPage& page : all)
+        writer.Table.AppendLong(LongOf(page.data() + 4 * page[RunCountAt]));
+    for (uint32_t i = 0; i < all.size(); ++i)
+        writer.Table.AppendLong(firstPage + i);
+    const bool chars = pages.Kind() == TWordFkpKind::Chpx;
+    writer.Fib.MarkPair(chars ? TWordFibPair::PlcfBteChpx : TWordFibPair::PlcfBtePapx, fc,
+                        writer.Table);
+    writer.Fib.Set(chars ? TWordFibCount::CpnBteChp : TWordFibCount::CpnBtePap,
+                   static_cast<uint32_t>(all.size()));
+}
+
+// --- Text mode, text and pieces ------------------------------------------------------
+
+bool NeedsUnicodeText(TSaveState& save)
+{
+    TDoc& doc = save.Doc;
+    const TTextRange& range = save.Options.Range;
+    const int32_t mainEnd = std::min(doc.StoryCounts[siMainText], doc.ParCount());
+    const int32_t last = std::min(range.End.Paragraph, doc.ParCount() - 1);
+    for (int32_t p = std::max(range.Start.Paragraph, 0); p <= last; ++p) {
+        if (ParagraphNeedsUnicode(save, *doc.Par(p)))
+            return true;
+    }
+    for (int32_t p = mainEnd; p < doc.ParCount(); ++p) {
+        if (ParagraphNeedsUnicode(save, *doc.Par(p)))
+            return true;
+    }
+    return false;
+}
+
+void WriteWordText(TWordDocWriter& writer)
+{
+    TWordStream& main = writer.Main;
+    main.Bytes().resize(WordTextStart, 0);
+    writer.UnicodeText = NeedsUnicodeText(writer.Save());
+    TWordTextWriter text(writer);
+    const uint32_t characters = text.WriteWordRange(writer.Save().Options.Range);
+    const uint32_t textEnd = main.Position();
+    writer.Fib.Set(TWordFibCount::FcMin, WordTextStart);
+    writer.Fib.Set(TWordFibCount::FcMac, textEnd);
+    writer.Fib.Set(TWordFibCount::CcpText, characters);
+    writer.Piece.CpCount = characters;
+    writer.Piece.StoredFc =
+        writer.UnicodeText ? WordTextStart : WordTextStart * 2 + CompressedPieceFlag;
+
+    text.CharRuns.Finish(WordTextStart);
+    text.ParRuns.Finish(WordTextStart);
+    WriteFkpPages(text.CharRuns, writer);
+    WriteFkpPages(text.ParRuns, writer);
+    WriteListCachePage(writer, WordTextStart, textEnd);
+    // The section table is written by the section writer from writer.SectionEnds once it
+    // is part of the save.
+}
+
+void WriteClx(TWordDocWriter& writer)
+{
+    TWordStream& table = writer.Table;
+    const uint32_t fc = table.Position();
+    table.AppendByte(PieceTableMark);
+    // Two character positions and one piece descriptor.
+    constexpr uint32_t PieceTableSize = 2 * 4 + 8;
+    table.AppendLong(PieceTableSize);
+    table.AppendLong(0);
+    table.AppendLong(writer.Piece.CpCount);
+    table.AppendWord(0);
+    table.AppendLong(writer.Piece.StoredFc);
+    table.AppendWord(0);
+    writer.Fib.MarkPair(TWordFibPair::Clx, fc, table);
+}

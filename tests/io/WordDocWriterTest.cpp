@@ -1,10 +1,15 @@
 #include "io/WordDocWriter.h"
 
+#include "DocumentIoSupport.h"
 #include "formats/CompoundFile.h"
+#include "formats/PropertySet.h"
 #include "formats/WinWord.h"
 #include "foundation/Memory.h"
 #include "io/SaveState.h"
 #include "model/Doc.h"
+#include "model/Par.h"
+#include "model/ParagraphStream.h"
+#include "support/ParagraphBuilder.h"
 
 #include <cstdint>
 #include <string>
@@ -127,4 +132,181 @@ TEST(WordStream, PaddingReachesTheNextMultiple)
     EXPECT_EQ(stream.Bytes()[513], 2);
 }
 
+// The document written as a DOC file into memory, after the save census.
+std::vector<uint8_t> WrittenDoc(TDoc& doc)
+{
+    TMemory memory;
+    TDocSavingOptions options;
+    options.Target = TDocSavingOptions::stMemory;
+    options.Output = &memory;
+    options.Format = fmtWordBinary;
+    options.Range = doc.GetMainTextRange();
+    TSaveState save(doc, options);
+    TakeSaveCensus(save);
+    EXPECT_EQ(WriteWordDoc(save), 0);
+    return { memory.Data(), memory.Data() + memory.Size() };
+}
+
+// A paragraph's text, one unit a position: its characters, and the codes of its breaks
+// and marks as they are.
+std::u16string ParagraphText(TDoc& doc, int32_t paragraph)
+{
+    TPar& par = *doc.Par(paragraph);
+    BuildParagraphWideText(par);
+    const auto* units = reinterpret_cast<const char16_t*>(par.WideText->Data());
+    std::u16string text;
+    for (int32_t i = 0; i < par.Length(); ++i) {
+        const uint8_t code = par.CodeAt(i);
+        text += code >= 32 || code == ccUnicodeChar ? units[i] : static_cast<char16_t>(code);
+    }
+    return text;
+}
+
+std::vector<std::u16string> MainText(TDoc& doc)
+{
+    std::vector<std::u16string> paragraphs;
+    for (int32_t p = 0; p < doc.StoryCounts[siMainText]; ++p)
+        paragraphs.push_back(ParagraphText(doc, p));
+    return paragraphs;
+}
+
+// The character attributes a round trip keeps without the style sheet.
+constexpr TCharAttr ComparedCharAttrs[] = {
+    TCharAttr::Font,      TCharAttr::Size,  TCharAttr::Bold,         TCharAttr::Italic,
+    TCharAttr::Underline, TCharAttr::Color, TCharAttr::VertPosition, TCharAttr::Strike,
+};
+constexpr TParAttr ComparedParAttrs[] = {
+    TParAttr::Alignment,   TParAttr::LeftIndent, TParAttr::FirstIndent,
+    TParAttr::RightIndent, TParAttr::SpaceAfter, TParAttr::SpaceBefore,
+};
+
+// Every character and paragraph of the main text has the same formats in both.
+void ExpectSameFormats(TDoc& written, TDoc& read)
+{
+    ASSERT_EQ(written.StoryCounts[siMainText], read.StoryCounts[siMainText]);
+    for (int32_t p = 0; p < written.StoryCounts[siMainText]; ++p) {
+        for (const TParAttr attr : ComparedParAttrs)
+            EXPECT_EQ(written.Par(p)->Format[attr], read.Par(p)->Format[attr])
+                << "paragraph " << p << " attribute " << int(attr);
+        for (int32_t i = 0; i + 1 < written.Par(p)->Length(); ++i) {
+            TCharFormat before;
+            TCharFormat after;
+            written.GetCharFormatInPar(p, i + 1, before);
+            read.GetCharFormatInPar(p, i + 1, after);
+            for (const TCharAttr attr : ComparedCharAttrs)
+                ASSERT_EQ(before[attr], after[attr])
+                    << "paragraph " << p << " offset " << i << " attribute " << int(attr);
+        }
+    }
+}
+
+// A compound file written by the writer, with its main and table streams at hand.
+struct TWrittenWordFile
+{
+    explicit TWrittenWordFile(const std::vector<uint8_t>& bytes)
+        : File(bytes), Main(*File.ReadStream(WordMainStreamName)),
+          Table(*File.ReadStream(WordTable1StreamName))
+    {}
+
+    // The stored offset of the piece table's only piece.
+    uint32_t PieceFc() const
+    {
+        const uint32_t clx = LongAt(Main, 418);
+        EXPECT_EQ(Table[clx], 2);
+        return LongAt(Table, clx + 1 + 4 + 8 + 2);
+    }
+
+    TCompoundFile File;
+    std::vector<uint8_t> Main;
+    std::vector<uint8_t> Table;
+};
+
+// Written, then read back through the open routine.
+struct TRoundTrip
+{
+    explicit TRoundTrip(const std::string& rtf)
+    {
+        EXPECT_TRUE(OpenFromMemory(Source, rtf));
+        Bytes = WrittenDoc(Source);
+        EXPECT_TRUE(OpenFromMemory(Read, std::string(Bytes.begin(), Bytes.end()), fmtWordBinary));
+    }
+
+    TDoc Source { TDocVisibility::Hidden };
+    TDoc Read { TDocVisibility::Hidden };
+    std::vector<uint8_t> Bytes;
+};
+
 } // namespace
+
+TEST(WordDocWriting, WesternTextIsWrittenOneByteACharacterAndReadsBackWithItsFormats)
+{
+    TRoundTrip trip("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"
+                    "\\pard Hello {\\b bold}{\\i ital}ic w{\\ul or}ld\\par"
+                    "\\pard\\qc\\li720\\fi-360\\sa120 {\\f1\\fs32 Centred} text\\tab after"
+                    "\\line broken \\emdash\\~x\\par"
+                    "\\pard\\qr {\\cf0\\super 2}nd\\par}");
+    const TWrittenWordFile file(trip.Bytes);
+    EXPECT_EQ(file.PieceFc(), 0x40000000u + 2 * 1536);
+    const uint32_t characters = LongAt(file.Main, 76);
+    EXPECT_EQ(LongAt(file.Main, 28) - LongAt(file.Main, 24), characters); // a byte each
+    EXPECT_EQ(std::string(file.Main.begin() + 1536, file.Main.begin() + 1547), "Hello boldi");
+    EXPECT_EQ(MainText(trip.Read), MainText(trip.Source));
+    ExpectSameFormats(trip.Source, trip.Read);
+    // No pictures: no data stream, and the block says so.
+    EXPECT_FALSE(file.File.HasStream(WordDataStreamName));
+    EXPECT_EQ(WordAt(file.Main, 10) & 0x0008, 0);
+    EXPECT_TRUE(file.File.HasStream(SummaryInformationStreamName));
+}
+
+// Text another code page's font holds, the euro sign and characters kept as Unicode need
+// two bytes a character.
+TEST(WordDocWriting, TextBeyondWesternIsWrittenTwoBytesACharacter)
+{
+    const char* const documents[] = {
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fcharset161 Arial Greek;}}"
+        "\\pard Alpha {\\f1 \\'e1\\'e2\\'e3} beta\\par}",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\pard Price \\'80 5\\par}",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\pard Omega \\u937? end\\par}",
+    };
+    for (const char* rtf : documents) {
+        SCOPED_TRACE(rtf);
+        TRoundTrip trip(rtf);
+        const TWrittenWordFile file(trip.Bytes);
+        EXPECT_EQ(file.PieceFc(), 1536u);
+        EXPECT_EQ(LongAt(file.Main, 28) - LongAt(file.Main, 24), 2 * LongAt(file.Main, 76));
+        EXPECT_EQ(MainText(trip.Read), MainText(trip.Source));
+        ExpectSameFormats(trip.Source, trip.Read);
+    }
+}
+
+TEST(WordDocWriting, TypographicSpacesKeepTheirCharactersInTwoBytes)
+{
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(doc, "{\\rtf1\\ansi a\\par}"));
+    TParagraphBuilder(*doc.Par(0)).Text("a").Special(ccEmSpace).Text("b").Special(ccEnSpace).End();
+    const TWrittenWordFile file(WrittenDoc(doc));
+    EXPECT_EQ(file.PieceFc(), 1536u);
+    const std::vector<uint8_t> text(file.Main.begin() + 1536, file.Main.begin() + 1546);
+    EXPECT_EQ(text, (std::vector<uint8_t> { 'a', 0, 0x03, 0x20, 'b', 0, 0x02, 0x20, 13, 0 }));
+}
+
+// Enough paragraphs and format changes for several pages of each kind: every run is found
+// on its page through the bin tables.
+TEST(WordDocWriting, ALongDocumentSpreadsItsRunsOverPages)
+{
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}";
+    for (int p = 0; p < 300; ++p) {
+        rtf += p % 3 == 0   ? "\\pard\\qc "
+               : p % 3 == 1 ? "\\pard\\li" + std::to_string(20 * p) + " "
+                            : "\\pard ";
+        rtf += "Line " + std::to_string(p) + " {\\b bold} {\\fs" + std::to_string(16 + p % 40) +
+               " sized} {\\f1\\i face}\\par";
+    }
+    rtf += "}";
+    TRoundTrip trip(rtf);
+    const TWrittenWordFile file(trip.Bytes);
+    EXPECT_GT(LongAt(file.Main, 116), 2u); // character pages
+    EXPECT_GT(LongAt(file.Main, 128), 2u); // paragraph pages
+    EXPECT_EQ(MainText(trip.Read), MainText(trip.Source));
+    ExpectSameFormats(trip.Source, trip.Read);
+}
