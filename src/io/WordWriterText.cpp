@@ -2,11 +2,13 @@
 
 #include "foundation/CodePages.h"
 #include "io/SaveState.h"
+#include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/ParagraphStream.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "model/TabManager.h"
 
 #include <algorithm>
 #include <map>
@@ -25,65 +27,54 @@ constexpr uint32_t PapxAreaEnd = RunCountAt - 1;
 // readers recompute (written as zeros).
 constexpr uint32_t PapxFrontEntry = 13;
 
+// The alignment of the stop a list label's tab goes to.
+constexpr int32_t ListTabAlignment = 6;
+
 constexpr uint32_t WesternCodePage = 1252;
 constexpr uint8_t EuroSignByte = 0x80;
 constexpr uint16_t FirstNonAscii = 0x80;
 
-// The characters the file has for the paragraph codes, one byte or two a character.
+// The characters the file has for the paragraph codes.
 constexpr uint16_t ParagraphEndChar = 13;
-constexpr uint16_t ColumnBreakChar = 14;
-constexpr uint16_t LineBreakChar = 11;
 constexpr uint16_t PageBreakChar = 12;
-constexpr uint16_t TabChar = 9;
-constexpr uint16_t NoBreakSpaceChar = 160;
-constexpr uint16_t NoBreakHyphenChar = 30;
-constexpr uint16_t OptionalHyphenChar = 31;
 constexpr uint16_t CellEndChar = 7;
 constexpr uint16_t NoteNumberChar = 2;
+constexpr uint16_t PictureChar = 1;
 constexpr uint16_t SpaceChar = 32;
 
 struct TSpecialChar
 {
-    uint16_t Narrow;
-    uint16_t Wide;
+    uint16_t Narrow; // in 8-bit text
+    uint16_t Wide;   // in UTF-16 text
 };
+
+// By paragraph code; zeros for the codes that are no character of their own here.
+constexpr std::array<TSpecialChar, ccQuarterEmSpace + 1> SpecialChars = [] {
+    std::array<TSpecialChar, ccQuarterEmSpace + 1> chars {};
+    chars[ccParagraphMark] = { ParagraphEndChar, ParagraphEndChar };
+    chars[ccCellEnd] = { CellEndChar, CellEndChar };
+    chars[ccRowEnd] = { CellEndChar, CellEndChar };
+    chars[ccColumnBreak] = { 14, 14 };
+    chars[ccLineBreak] = { 11, 11 };
+    chars[ccPageBreak] = { PageBreakChar, PageBreakChar };
+    chars[ccTab] = { 9, 9 };
+    chars[ccNoBreakSpace] = { 160, 160 };
+    chars[ccNoBreakHyphen] = { 30, 30 };
+    chars[ccEmDash] = { 0x97, 0x2014 };
+    chars[ccEnDash] = { 0x96, 0x2013 };
+    chars[ccOptionalHyphen] = { 31, 31 };
+    chars[ccEnSpace] = { SpaceChar, 0x2002 };
+    chars[ccEmSpace] = { SpaceChar, 0x2003 };
+    chars[ccQuarterEmSpace] = { SpaceChar, 0x2005 };
+    return chars;
+}();
 
 // The character a paragraph code is written as; nullopt for a code without one.
 std::optional<TSpecialChar> SpecialCharOf(int code)
 {
-    switch (code) {
-    case ccParagraphMark:
-        return TSpecialChar { ParagraphEndChar, ParagraphEndChar };
-    case ccColumnBreak:
-        return TSpecialChar { ColumnBreakChar, ColumnBreakChar };
-    case ccLineBreak:
-        return TSpecialChar { LineBreakChar, LineBreakChar };
-    case ccPageBreak:
-        return TSpecialChar { PageBreakChar, PageBreakChar };
-    case ccTab:
-        return TSpecialChar { TabChar, TabChar };
-    case ccNoBreakSpace:
-        return TSpecialChar { NoBreakSpaceChar, NoBreakSpaceChar };
-    case ccNoBreakHyphen:
-        return TSpecialChar { NoBreakHyphenChar, NoBreakHyphenChar };
-    case ccEmDash:
-        return TSpecialChar { 0x97, 0x2014 };
-    case ccEnDash:
-        return TSpecialChar { 0x96, 0x2013 };
-    case ccOptionalHyphen:
-        return TSpecialChar { OptionalHyphenChar, OptionalHyphenChar };
-    case ccEnSpace:
-        return TSpecialChar { SpaceChar, 0x2002 };
-    case ccEmSpace:
-        return TSpecialChar { SpaceChar, 0x2003 };
-    case ccQuarterEmSpace:
-        return TSpecialChar { SpaceChar, 0x2005 };
-    case ccCellEnd:
-    case ccRowEnd:
-        return TSpecialChar { CellEndChar, CellEndChar };
-    default:
+    if (code < 0 || code >= static_cast<int>(SpecialChars.size()) || SpecialChars[code].Wide == 0)
         return std::nullopt;
-    }
+    return SpecialChars[static_cast<size_t>(code)];
 }
 
 bool IsTypographicSpace(int code)
@@ -107,6 +98,14 @@ void AddSprmByte(std::vector<uint8_t>& list, uint16_t sprm, uint8_t value)
     list.push_back(static_cast<uint8_t>(sprm));
     list.push_back(static_cast<uint8_t>(sprm >> 8));
     list.push_back(value);
+}
+
+void AddSprmLong(std::vector<uint8_t>& list, uint16_t sprm, uint32_t value)
+{
+    list.push_back(static_cast<uint8_t>(sprm));
+    list.push_back(static_cast<uint8_t>(sprm >> 8));
+    for (int i = 0; i < 4; ++i)
+        list.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 // --- Text mode ---------------------------------------------------------------------
@@ -158,6 +157,8 @@ private:
     void WriteWordParagraph(int32_t paragraph, int32_t from, int32_t to, bool lastOfRange);
     void WriteTag(const TStreamItem& item, bool lastOfRange);
     void WriteBytes(const uint8_t* bytes, int32_t count);
+    void WritePicture(int32_t objectId);
+    static bool BuildPictureBlock(const TDocObject& object, std::vector<uint8_t>& block);
     void WriteChar(uint16_t narrow, uint16_t wide);
     void SetFormatField(int field, int32_t value);
     // Ends the pending character run at the current position.
@@ -165,6 +166,9 @@ private:
     // A character that is a run of its own, with these properties added to its list.
     void WriteSpecialRun(uint16_t character, std::span<const uint8_t> extra);
     void EndParagraph(int32_t paragraph);
+    const TListLevel* ListLevelOf(const TPar& par) const;
+    void AppendRowSprms(int32_t paragraph, std::vector<uint8_t>& papx);
+    void AddListTabStop(TParFormat& format) const;
     std::vector<uint8_t> CurrentCharList() const;
     const TCharFormat& StyleCharFormat(int32_t style);
     const TParFormat& StyleParFormat(int32_t style);
@@ -213,7 +217,11 @@ void TWordTextWriter::WriteWordParagraph(int32_t paragraph, int32_t from, int32_
     TPar& par = *m_doc.Par(paragraph);
     NormalizeParagraphStream(par);
     m_parStart = Fc();
-    m_base = StyleCharFormat(par.Format[TParAttr::Style]);
+    // A run's list is written against the style of the paragraph it lies in.
+    if (const TCharFormat& base = StyleCharFormat(par.Format[TParAttr::Style]); base != m_base) {
+        FlushCharRun();
+        m_base = base;
+    }
     // The stream's format tags hold whole values over the default format; those before the
     // start only set the format the written text begins with.
     TCharFormat format = DefaultCharFormat();
@@ -283,11 +291,37 @@ void TWordTextWriter::WriteTag(const TStreamItem& item, bool lastOfRange)
     case tkRowEnd:
         WriteChar(CellEndChar, CellEndChar);
         break;
+    case tkPicture:
+    case tkOleObject:
+        WritePicture(tag.Value);
+        break;
     default:
-        // Pictures and objects come with the picture blocks of the data stream; fields are
-        // written as the text of their results until the field lists are written.
+        // Fields are written as the text of their results until the field lists are
+        // written.
         break;
     }
+}
+
+// A picture is a character of its own whose list names its block in the data stream.
+void TWordTextWriter::WritePicture(int32_t objectId)
+{
+    const TDocObject* object = m_doc.ObjectById(objectId);
+    std::vector<uint8_t> block;
+    if (object == nullptr || !BuildPictureBlock(*object, block))
+        return;
+    std::vector<uint8_t> extra;
+    AddSprmLong(extra, WordSprmCode::CPicLocation, m_writer.Data.Position());
+    AddSprmByte(extra, WordSprmCode::CFSpec, 1);
+    m_writer.Data.Append(block);
+    WriteSpecialRun(PictureChar, extra);
+    m_writer.Fib.SetHasPictures();
+}
+
+// The picture writer makes the block; until it is part of the save, pictures are left out
+// of the text rather than pointing at a block that is not there.
+bool TWordTextWriter::BuildPictureBlock(const TDocObject& object, std::vector<uint8_t>& block)
+{
+    return false;
 }
 
 void TWordTextWriter::WriteBytes(const uint8_t* bytes, int32_t count)
@@ -365,18 +399,60 @@ void TWordTextWriter::EndParagraph(int32_t paragraph)
 {
     FlushCharRun();
     const TPar& par = *m_doc.Par(paragraph);
-    TParFormat format = par.Format;
+    const TListLevel* level = ListLevelOf(par);
+    TParFormat own = par.Format;
+    if (level != nullptr)
+        AddListTabStop(own);
+    TParFormat format = own;
     const int32_t style = par.Format[TParAttr::Style];
     StripEqualParFormat(format, StyleParFormat(style));
+    // What the list level sets would override the style's value in a reader: the
+    // paragraph's own value is written even when the style has it too.
+    if (level != nullptr) {
+        for (int field = 0; field < TParFormat::Count; ++field) {
+            if (level->ParFormat[field] != NotSet)
+                format[field] = own[field];
+        }
+    }
     // The list always starts with the paragraph's style.
     format[TParAttr::Style] = style != NotSet ? style : 0;
     std::vector<uint8_t> papx;
     BuildPapSprms(format, m_writer.Indexes, TWordPapMode::Paragraph, papx);
-    // The properties of the table row this paragraph ends are appended by the table-row
-    // writer once it is part of the save.
+    AppendRowSprms(paragraph, papx);
     if (papx.size() > MaxInlinePapxSize)
         StoreHugePapx(papx, m_writer.Data.Bytes(), m_writer.HugePapx);
     AddPapxRun(ParRuns, m_parStart, Fc(), papx);
+}
+
+// The paragraph that ends a table row carries the row's properties; the table-row writer
+// appends them once it is part of the save.
+void TWordTextWriter::AppendRowSprms(int32_t paragraph, std::vector<uint8_t>& papx) {}
+
+const TListLevel* TWordTextWriter::ListLevelOf(const TPar& par) const
+{
+    const int32_t list = par.Format[TParAttr::List];
+    if (list == NotSet || list == 0)
+        return nullptr;
+    const TAutoList* autoList = m_doc.ListById(list);
+    return autoList != nullptr ? autoList->Level(par.Format[TParAttr::ListLevel]) : nullptr;
+}
+
+// A hanging list label is followed by a tab to the text's indent; readers that place the
+// text at the next stop need a stop there. A list-tab stop is added unless the table has
+// a stop of any kind at the indent.
+void TWordTextWriter::AddListTabStop(TParFormat& format) const
+{
+    const int32_t indent = format[TParAttr::LeftIndent];
+    if (format[TParAttr::FirstIndent] >= 0 || indent <= 0)
+        return;
+    TTabManager& tabs = GetTabManager();
+    const TTabTable* table = tabs.Table(format[TParAttr::TabTable]);
+    if (table != nullptr && table->Contains(indent))
+        return;
+    TTabTable withStop = table != nullptr ? *table : TTabTable();
+    withStop.Add(PackTabStop(indent, ListTabAlignment, tlNone), TTabStopLimit::Lifted);
+    withStop.Sort();
+    format[TParAttr::TabTable] = tabs.FindOrAddTable(withStop);
 }
 
 void TWordTextWriter::ResolveStyle(int32_t style)

@@ -6,12 +6,15 @@
 #include "formats/WinWord.h"
 #include "foundation/Memory.h"
 #include "io/SaveState.h"
+#include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/ParagraphStream.h"
 #include "support/ParagraphBuilder.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -221,6 +224,23 @@ struct TWrittenWordFile
     std::vector<uint8_t> Table;
 };
 
+// The paragraph list of the text's first paragraph, from its page.
+std::vector<uint8_t> FirstParagraphList(const TWrittenWordFile& file)
+{
+    const uint32_t binTable = LongAt(file.Main, 258);
+    const size_t page = LongAt(file.Table, binTable + 8) * 512u;
+    const uint8_t runs = file.Main[page + 511];
+    const size_t at = page + 2u * file.Main[page + 4 * (runs + 1u)];
+    const size_t size = 2u * file.Main[at + 1];
+    return { file.Main.begin() + static_cast<std::ptrdiff_t>(at + 2),
+             file.Main.begin() + static_cast<std::ptrdiff_t>(at + 2 + size) };
+}
+
+bool Holds(const std::vector<uint8_t>& list, const std::vector<uint8_t>& part)
+{
+    return std::search(list.begin(), list.end(), part.begin(), part.end()) != list.end();
+}
+
 // Written, then read back through the open routine.
 struct TRoundTrip
 {
@@ -288,6 +308,26 @@ TEST(WordDocWriting, TypographicSpacesKeepTheirCharactersInTwoBytes)
     EXPECT_EQ(file.PieceFc(), 1536u);
     const std::vector<uint8_t> text(file.Main.begin() + 1536, file.Main.begin() + 1546);
     EXPECT_EQ(text, (std::vector<uint8_t> { 'a', 0, 0x03, 0x20, 'b', 0, 0x02, 0x20, 13, 0 }));
+}
+
+TEST(WordDocWriting, AHangingListParagraphGetsAStopAtItsIndentAndTheLevelsFields)
+{
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(doc, "{\\rtf1\\ansi Item\\par}"));
+    auto list = std::make_unique<TAutoList>();
+    list->Levels[0].ParFormat[TParAttr::Alignment] = 0;
+    const int32_t id = doc.ListTable.Add(std::move(list));
+    TParFormat& format = doc.Par(0)->Format;
+    format[TParAttr::List] = id;
+    format[TParAttr::ListLevel] = 0;
+    format[TParAttr::LeftIndent] = 720;
+    format[TParAttr::FirstIndent] = -360;
+    format[TParAttr::Alignment] = 0; // as the style has it
+    const std::vector<uint8_t> papx = FirstParagraphList(TWrittenWordFile(WrittenDoc(doc)));
+    // One stop added at 720 twips, of the list-tab kind.
+    EXPECT_TRUE(Holds(papx, { 0x0D, 0xC6, 5, 0, 1, 0xD0, 0x02, 6 }));
+    // The alignment the level sets, although the style has it.
+    EXPECT_TRUE(Holds(papx, { 0x61, 0x24, 0 }));
 }
 
 // Enough paragraphs and format changes for several pages of each kind: every run is found
