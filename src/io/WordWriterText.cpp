@@ -1,6 +1,7 @@
 #include "io/WordWriterText.h"
 
 #include "foundation/CodePages.h"
+#include "io/SaveDocument.h"
 #include "io/SaveState.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
@@ -155,6 +156,8 @@ public:
 
 private:
     void WriteWordParagraph(int32_t paragraph, int32_t from, int32_t to, bool lastOfRange);
+    void CloseRange(int32_t last, bool endsWithParagraph);
+    void WriteClosingMark(int32_t propertiesOf);
     void WriteTag(const TStreamItem& item, bool lastOfRange);
     void WriteBytes(const uint8_t* bytes, int32_t count);
     void WritePicture(int32_t objectId);
@@ -208,7 +211,39 @@ uint32_t TWordTextWriter::WriteWordRange(const TTextRange& range)
         ++m_save.ProgressCount;
         m_save.UpdateSaveProgress();
     }
+    if (last >= first)
+        CloseRange(last, range.End.Offset >= m_doc.Par(last)->Length());
     return Cp() - startCp;
+}
+
+// A range that ends in a table cell takes the rest of the row along, so that the row is
+// whole in the file; the text after a row, or an exported selection that ends with its
+// paragraph, ends with a paragraph of its own. Copies and drags of a selection leave the
+// row open for the text they join.
+void TWordTextWriter::CloseRange(int32_t last, bool endsWithParagraph)
+{
+    const TPar& par = *m_doc.Par(last);
+    const uint16_t flags = m_save.Options.Flags;
+    const bool endsInCell = par.Length() > 0 && par.CodeAt(par.Length() - 1) == ccCellEnd;
+    if (m_writer.Indexes.TablesAsTables && endsWithParagraph && endsInCell &&
+        (flags & (sfNoParAfterRow | sfNoRowClose)) == 0) {
+        for (int32_t p = last + 1; p < m_doc.ParCount(); ++p) {
+            WriteWordParagraph(p, 0, m_doc.Par(p)->Length(), false);
+            if (m_doc.IsRowMarkPar(p))
+                break;
+        }
+        WriteClosingMark(std::max(m_doc.StoryCounts[siMainText] - 1, 0));
+    } else if (m_doc.Flag(dfExportingSelection) && endsWithParagraph) {
+        WriteClosingMark(last);
+    }
+}
+
+// One more paragraph mark, with the paragraph properties of that paragraph.
+void TWordTextWriter::WriteClosingMark(int32_t propertiesOf)
+{
+    m_parStart = Fc();
+    WriteChar(ParagraphEndChar, ParagraphEndChar);
+    EndParagraph(propertiesOf);
 }
 
 void TWordTextWriter::WriteWordParagraph(int32_t paragraph, int32_t from, int32_t to,

@@ -136,14 +136,14 @@ TEST(WordStream, PaddingReachesTheNextMultiple)
 }
 
 // The document written as a DOC file into memory, after the save census.
-std::vector<uint8_t> WrittenDoc(TDoc& doc)
+std::vector<uint8_t> WrittenDoc(TDoc& doc, const TTextRange* range = nullptr)
 {
     TMemory memory;
     TDocSavingOptions options;
     options.Target = TDocSavingOptions::stMemory;
     options.Output = &memory;
     options.Format = fmtWordBinary;
-    options.Range = doc.GetMainTextRange();
+    options.Range = range != nullptr ? *range : doc.GetMainTextRange();
     TSaveState save(doc, options);
     TakeSaveCensus(save);
     EXPECT_EQ(WriteWordDoc(save), 0);
@@ -328,6 +328,52 @@ TEST(WordDocWriting, AHangingListParagraphGetsAStopAtItsIndentAndTheLevelsFields
     EXPECT_TRUE(Holds(papx, { 0x0D, 0xC6, 5, 0, 1, 0xD0, 0x02, 6 }));
     // The alignment the level sets, although the style has it.
     EXPECT_TRUE(Holds(papx, { 0x61, 0x24, 0 }));
+}
+
+// The characters of the written text, in 8-bit text.
+std::string WrittenText(const TWrittenWordFile& file)
+{
+    return { file.Main.begin() + LongAt(file.Main, 24), file.Main.begin() + LongAt(file.Main, 28) };
+}
+
+// A range that ends in a table cell takes the rest of the row and a paragraph after it
+// along; a copy that leaves the row open does not.
+TEST(WordDocWriting, ARangeEndingInACellWritesItsRowWhole)
+{
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(doc, "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\cellx3000 "
+                                    "\\intbl A\\cell\\intbl B\\cell\\intbl C\\cell\\row"
+                                    "\\pard After\\par}"));
+    ASSERT_EQ(ParagraphText(doc, 1), u"B\x04");
+    const TTextRange range { { 0, 0 }, { 1, doc.Par(1)->Length() } };
+    const struct
+    {
+        uint16_t Flags;
+        std::string Text;
+    } cases[] = {
+        { 0, "A\x07"
+             "B\x07"
+             "C\x07"
+             "\x07\r" },
+        { sfNoRowClose, "A\x07"
+                        "B\x07" },
+        { sfNoParAfterRow, "A\x07"
+                           "B\x07" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Flags);
+        TMemory memory;
+        TDocSavingOptions options;
+        options.Target = TDocSavingOptions::stMemory;
+        options.Output = &memory;
+        options.Flags = c.Flags;
+        options.Range = range;
+        TSaveState save(doc, options);
+        TakeSaveCensus(save);
+        ASSERT_EQ(WriteWordDoc(save), 0);
+        const TWrittenWordFile file({ memory.Data(), memory.Data() + memory.Size() });
+        EXPECT_EQ(WrittenText(file), c.Text);
+    }
 }
 
 // Enough paragraphs and format changes for several pages of each kind: every run is found
