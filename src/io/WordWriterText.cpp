@@ -274,12 +274,15 @@ void TWordTextWriter::WriteWordParagraph(int32_t paragraph, int32_t from, int32_
 
     bool endMarkWritten = false;
     for (const TStreamItem& item : TStreamItems(par)) {
-        if (item.Position < from)
+        // Items wholly before the start; a run the start cuts is written from there.
+        if (item.Position < from && item.Position + item.Positions() <= from)
             continue;
         if (item.Position >= to)
             break;
         if (item.IsRun()) {
-            WriteBytes(item.Bytes, std::min(item.Length, to - item.Position));
+            const int32_t start = std::max(item.Position, from);
+            const int32_t stop = std::min(item.Position + item.Length, to);
+            WriteBytes(item.Bytes + (start - item.Position), stop - start);
             endMarkWritten = false;
         } else if (item.Tag.Kind <= tkLastCharAttr) {
             SetFormatField(item.Tag.Kind, item.Tag.Value);
@@ -708,7 +711,6 @@ bool NeedsUnicodeText(TSaveState& save)
 void WriteWordText(TWordDocWriter& writer)
 {
     TWordStream& main = writer.Main;
-    main.Bytes().resize(WordTextStart, 0);
     writer.UnicodeText = NeedsUnicodeText(writer.Save());
     TWordTextWriter text(writer);
     const uint32_t characters = text.WriteWordRange(writer.Save().Options.Range);

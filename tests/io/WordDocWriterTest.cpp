@@ -241,6 +241,12 @@ bool Holds(const std::vector<uint8_t>& list, const std::vector<uint8_t>& part)
     return std::search(list.begin(), list.end(), part.begin(), part.end()) != list.end();
 }
 
+// The characters of the written text, in 8-bit text.
+std::string WrittenText(const TWrittenWordFile& file)
+{
+    return { file.Main.begin() + LongAt(file.Main, 24), file.Main.begin() + LongAt(file.Main, 28) };
+}
+
 // Written, then read back through the open routine.
 struct TRoundTrip
 {
@@ -330,10 +336,23 @@ TEST(WordDocWriting, AHangingListParagraphGetsAStopAtItsIndentAndTheLevelsFields
     EXPECT_TRUE(Holds(papx, { 0x61, 0x24, 0 }));
 }
 
-// The characters of the written text, in 8-bit text.
-std::string WrittenText(const TWrittenWordFile& file)
+// A range may start and end inside paragraphs: the text starts in the format in force
+// there, and the cut paragraph still ends with a mark.
+TEST(WordDocWriting, ARangeInsideAParagraphKeepsItsFormatAndGetsAMark)
 {
-    return { file.Main.begin() + LongAt(file.Main, 24), file.Main.begin() + LongAt(file.Main, 28) };
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(doc, "{\\rtf1\\ansi He{\\b llo wor}ld\\par Next\\par}"));
+    const TTextRange range { { 0, 3 }, { 0, 10 } };
+    const std::vector<uint8_t> bytes = WrittenDoc(doc, &range);
+    EXPECT_EQ(WrittenText(TWrittenWordFile(bytes)), "lo worl\r");
+    TDoc read(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(read, std::string(bytes.begin(), bytes.end()), fmtWordBinary));
+    EXPECT_EQ(ParagraphText(read, 0), u"lo worl\x02");
+    for (const auto& [offset, bold] : { std::pair { 0, 1 }, { 5, 1 }, { 6, 0 } }) {
+        TCharFormat format;
+        read.GetCharFormatInPar(0, offset + 1, format);
+        EXPECT_EQ(format[TCharAttr::Bold], bold) << offset;
+    }
 }
 
 // A range that ends in a table cell takes the rest of the row and a paragraph after it
