@@ -2,12 +2,14 @@
 
 #include "io/WordWriterText.h"
 
+#include "DocumentIoSupport.h"
 #include "foundation/Memory.h"
 #include "io/SaveState.h"
 #include "model/Doc.h"
 
 #include <cstdint>
-#include <set>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -157,10 +159,68 @@ protected:
         m_options.Output = &m_output;
     }
 
+    // The text of the range written by a writer of its own; the writer is left to look at.
+    std::string WrittenText(const std::string& rtf, const TTextRange* range = nullptr)
+    {
+        EXPECT_TRUE(OpenFromMemory(m_doc, rtf));
+        m_options.Range = range != nullptr ? *range : m_doc.GetMainTextRange();
+        m_writer.reset();
+        m_save = std::make_unique<TSaveState>(m_doc, m_options);
+        TakeSaveCensus(*m_save);
+        m_writer = std::make_unique<TWordDocWriter>(*m_save);
+        WriteWordText(*m_writer);
+        const std::vector<uint8_t>& main = m_writer->Main.Bytes();
+        const std::span<const uint8_t> fib = m_writer->Fib.Bytes();
+        return { main.begin() + LongAt(fib, 24), main.begin() + LongAt(fib, 28) };
+    }
+
     TDoc m_doc { TDocVisibility::Hidden };
     TMemory m_output;
     TDocSavingOptions m_options;
+    std::unique_ptr<TSaveState> m_save;
+    std::unique_ptr<TWordDocWriter> m_writer;
 };
+
+// A section ends with a page break, whose position the section table takes; the range's
+// last paragraph ends the text with a paragraph mark instead.
+TEST_F(WordWriterTextTest, SectionBreaksEndTheirSectionsInTheText)
+{
+    const std::string rtf = "{\\rtf1\\ansi One\\sect Two\\par}";
+    EXPECT_EQ(WrittenText(rtf), "One\fTwo\r");
+    ASSERT_EQ(m_writer->SectionEnds.size(), 1u);
+    EXPECT_EQ(m_writer->SectionEnds[0].Cp, 4u);
+    EXPECT_EQ(LongAt(m_writer->Fib.Bytes(), 76), 8u); // characters of the main text
+
+    const TTextRange firstOnly { { 0, 0 }, { 0, 4 } };
+    EXPECT_EQ(WrittenText(rtf, &firstOnly), "One\r");
+    EXPECT_TRUE(m_writer->SectionEnds.empty());
+}
+
+// The list cache's one page, after the text's pages, says where the text lies.
+TEST_F(WordWriterTextTest, TheListCachePageFollowsThePages)
+{
+    WrittenText("{\\rtf1\\ansi Hello\\par}");
+    const std::span<const uint8_t> fib = m_writer->Fib.Bytes();
+    EXPECT_EQ(LongAt(fib, 140), 1u);
+    const std::vector<uint8_t>& table = m_writer->Table.Bytes();
+    const uint32_t binTable = LongAt(fib, 842);
+    ASSERT_EQ(LongAt(fib, 846), 12u);
+    EXPECT_EQ(LongAt(table, binTable), 1536u);
+    EXPECT_EQ(LongAt(table, binTable + 4), 1542u);
+    const size_t page = LongAt(table, binTable + 8) * 512u;
+    const std::vector<uint8_t>& main = m_writer->Main.Bytes();
+    ASSERT_EQ(main.size(), page + 512);
+    EXPECT_EQ(LongAt(main, page), 1536u);
+    EXPECT_EQ(LongAt(main, page + 4), 1542u);
+    EXPECT_EQ(main[page + 8], 254);
+    EXPECT_EQ(
+        std::vector<uint8_t>(main.begin() + static_cast<std::ptrdiff_t>(page + 508), main.end()),
+        (std::vector<uint8_t> { 2, 1, 1, 1 }));
+    // The character and paragraph pages come before it, one each.
+    EXPECT_EQ(LongAt(fib, 116), 1u);
+    EXPECT_EQ(LongAt(fib, 128), 1u);
+    EXPECT_LT(LongAt(table, LongAt(fib, 250) + 8), page / 512);
+}
 
 TEST_F(WordWriterTextTest, PagesGoToBlocksOfTheMainStreamAndTheBinTableNamesThem)
 {
