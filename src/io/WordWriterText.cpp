@@ -18,8 +18,7 @@
 
 namespace {
 
-// The byte that counts a page's runs.
-constexpr uint32_t RunCountAt = WordFkpSize - 1;
+constexpr auto RunCountAt = static_cast<uint32_t>(WordFkpRunCountAt);
 // The lowest place the property area may reach: above the run count, and a paragraph
 // page keeps the byte below it free as well.
 constexpr uint32_t ChpxAreaEnd = RunCountAt;
@@ -545,11 +544,6 @@ void WriteListCachePage(TWordDocWriter& writer, uint32_t textStart, uint32_t tex
     writer.Fib.Set(TWordFibCount::CpnBteLvc, 1);
 }
 
-// The piece table's first byte: a piece table follows.
-constexpr uint8_t PieceTableMark = 2;
-// 8-bit text: the piece's offset is doubled and flagged.
-constexpr uint32_t CompressedPieceFlag = 0x40000000;
-
 } // namespace
 
 // --- Formatted disk pages ------------------------------------------------------------
@@ -720,7 +714,7 @@ void WriteWordText(TWordDocWriter& writer)
     writer.Fib.Set(TWordFibCount::CcpText, characters);
     writer.Piece.CpCount = characters;
     writer.Piece.StoredFc =
-        writer.UnicodeText ? WordTextStart : WordTextStart * 2 + CompressedPieceFlag;
+        writer.UnicodeText ? WordTextStart : WordTextStart * 2 + WordCompressedPieceFlag;
 
     text.CharRuns.Finish(WordTextStart);
     text.ParRuns.Finish(WordTextStart);
@@ -735,7 +729,7 @@ void WriteClx(TWordDocWriter& writer)
 {
     TWordStream& table = writer.Table;
     const uint32_t fc = table.Position();
-    table.AppendByte(PieceTableMark);
+    table.AppendByte(ClxPieceTableMarker);
     // Two character positions and one piece descriptor.
     constexpr uint32_t PieceTableSize = 2 * 4 + 8;
     table.AppendLong(PieceTableSize);

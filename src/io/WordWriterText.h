@@ -4,6 +4,7 @@
 // pages that give each stretch of them its character and paragraph property list, their
 // bin tables, and the piece table that says where the text lies and how it is encoded.
 
+#include "formats/WinWord.h"
 #include "io/WordDocWriter.h"
 
 #include <array>
@@ -18,9 +19,6 @@ struct TSaveState;
 // one of the typographic spaces) anywhere in the range or in the other stories. Otherwise
 // the text is written one byte a character in the Western code page.
 bool NeedsUnicodeText(TSaveState& save);
-
-// The size of a formatted disk page, and of the stream's blocks they are aligned to.
-inline constexpr uint32_t WordFkpSize = 512;
 
 // Which property lists a set of formatted disk pages holds.
 enum class TWordFkpKind : uint8_t
