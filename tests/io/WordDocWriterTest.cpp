@@ -136,13 +136,14 @@ TEST(WordStream, PaddingReachesTheNextMultiple)
 }
 
 // The document written as a DOC file into memory, after the save census.
-std::vector<uint8_t> WrittenDoc(TDoc& doc, const TTextRange* range = nullptr)
+std::vector<uint8_t> WrittenDoc(TDoc& doc, const TTextRange* range = nullptr, uint16_t flags = 0)
 {
     TMemory memory;
     TDocSavingOptions options;
     options.Target = TDocSavingOptions::stMemory;
     options.Output = &memory;
     options.Format = fmtWordBinary;
+    options.Flags = flags;
     options.Range = range != nullptr ? *range : doc.GetMainTextRange();
     TSaveState save(doc, options);
     TakeSaveCensus(save);
@@ -381,16 +382,7 @@ TEST(WordDocWriting, ARangeEndingInACellWritesItsRowWhole)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Flags);
-        TMemory memory;
-        TDocSavingOptions options;
-        options.Target = TDocSavingOptions::stMemory;
-        options.Output = &memory;
-        options.Flags = c.Flags;
-        options.Range = range;
-        TSaveState save(doc, options);
-        TakeSaveCensus(save);
-        ASSERT_EQ(WriteWordDoc(save), 0);
-        const TWrittenWordFile file({ memory.Data(), memory.Data() + memory.Size() });
+        const TWrittenWordFile file(WrittenDoc(doc, &range, c.Flags));
         EXPECT_EQ(WrittenText(file), c.Text);
     }
 }
