@@ -28,6 +28,12 @@ inline constexpr int32_t WordFibCopySize = 1536;
 // Markers of the blocks of the piece table (CLX).
 inline constexpr uint8_t ClxPropertyBlockMarker = 1;
 inline constexpr uint8_t ClxPieceTableMarker = 2;
+// A piece's file offset with this bit set names 8-bit text at half the rest.
+inline constexpr uint32_t WordCompressedPieceFlag = 0x40000000;
+
+// Formatted disk pages: blocks of the main stream whose last byte counts their runs.
+inline constexpr uint32_t WordFkpSize = 512;
+inline constexpr size_t WordFkpRunCountAt = WordFkpSize - 1;
 
 // --- Document properties (DOP) -----------------------------------------------------------
 // The byte offsets and bits of the document properties that the program reads and writes;

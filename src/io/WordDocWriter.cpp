@@ -1,8 +1,11 @@
 #include "io/WordDocWriter.h"
 
 #include "formats/CompoundFile.h"
+#include "formats/PropertySet.h"
 #include "formats/WinWord.h"
 #include "io/SaveState.h"
+#include "io/WordWriterDocument.h"
+#include "io/WordWriterText.h"
 
 namespace {
 
@@ -37,8 +40,6 @@ constexpr size_t NewCountOffset = 1466;
 constexpr uint16_t NewCount = 2;
 constexpr size_t NewVersionOffset = 1468;
 constexpr uint16_t NewVersion = 0x010C;
-// The text starts right after the block.
-constexpr uint32_t TextStart = TWordFib::Size;
 
 } // namespace
 
@@ -79,8 +80,8 @@ TWordFib::TWordFib()
     m_bytes[ShortBlockNewVersionOffset] = ShortBlockNewVersion;
     SetWord(NewCountOffset, NewCount);
     SetWord(NewVersionOffset, NewVersion);
-    Set(TWordFibCount::FcMin, TextStart);
-    Set(TWordFibCount::FcMac, TextStart);
+    Set(TWordFibCount::FcMin, WordTextStart);
+    Set(TWordFibCount::FcMac, WordTextStart);
 }
 
 void TWordFib::Set(TWordFibCount field, uint32_t value)
@@ -137,12 +138,34 @@ std::vector<uint8_t> TWordDocWriter::TakeContainer()
     file.AddStream(WordTable1StreamName, std::move(Table.Bytes()));
     if (!Data.IsEmpty())
         file.AddStream(WordDataStreamName, std::move(Data.Bytes()));
+    if (!Summary.empty())
+        file.AddStream(SummaryInformationStreamName, std::move(Summary));
     return file.Finish();
 }
 
 uint8_t WriteWordDoc(TSaveState& save)
 {
     TWordDocWriter writer(save);
+    const TWordFontIndexes fonts = AssignFontIndexes(save);
+    writer.Indexes.FontIndexes = fonts.Indexes;
+    writer.Indexes.Census = &save;
+    writer.Indexes.TablesAsTables = RangeExceedsCell(save.Doc, save.Options.Range);
+    // The style sheet comes first in the table stream, once the style writer is part of
+    // the save; until then every paragraph names the first style.
+    WriteWordText(writer);
+    // The lists follow the text (and the notes, bookmarks and fields) in the table stream.
+    WriteClx(writer);
+
+    uint32_t fc = writer.Table.Position();
+    WriteFontTable(fonts, writer.Table.Bytes());
+    writer.Fib.MarkPair(TWordFibPair::SttbfFfn, fc, writer.Table);
+    fc = writer.Table.Position();
+    WriteDop(save.Doc, writer.Table.Bytes());
+    writer.Fib.MarkPair(TWordFibPair::Dop, fc, writer.Table);
+    fc = writer.Table.Position();
+    WriteAssocAndSummary(save.Doc, writer.Table.Bytes(), writer.Summary);
+    writer.Fib.MarkPair(TWordFibPair::SttbfAssoc, fc, writer.Table);
+
     writer.FinishMainStream();
     const std::vector<uint8_t> file = writer.TakeContainer();
     save.WriteSaveBytes(file.data(), static_cast<int32_t>(file.size()));

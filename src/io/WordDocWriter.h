@@ -106,6 +106,25 @@ private:
     std::array<uint8_t, Size> m_bytes {};
 };
 
+// The single piece the text is written as: its characters and where it starts in
+// "WordDocument", in the piece table's form (8-bit text flagged as compressed).
+struct TWordTextPiece
+{
+    uint32_t CpCount { 0 };
+    uint32_t StoredFc { 0 };
+};
+
+// Where a section of the main text ends: the character position behind its break, and the
+// section (its id) that ends there. The last section's end is the end of the text.
+struct TWordSectionEnd
+{
+    uint32_t Cp { 0 };
+    int32_t SectionId { 0 };
+};
+
+// The text starts right after the block.
+inline constexpr uint32_t WordTextStart = TWordFib::Size;
+
 // One run of the writer: the streams, the file information block, and what the property
 // lists need to name fonts, styles and lists by their numbers in the file.
 class TWordDocWriter
@@ -122,7 +141,7 @@ public:
     // size, once everything else is written.
     void FinishMainStream();
     // The file's compound-file form, the streams moved into it: "WordDocument", "1Table",
-    // and "Data" when something was written to it.
+    // "Data" when something was written to it, and the summary information when made.
     std::vector<uint8_t> TakeContainer();
 
     TWordStream Main;  // the text and the formatted disk pages, after the block
@@ -131,6 +150,12 @@ public:
     TWordFib Fib;
     TWordPropertyIndexes Indexes;
     TWordHugePapxMemo HugePapx;
+    // The text: two bytes a character when it needs them, else one.
+    bool UnicodeText { false };
+    TWordTextPiece Piece;
+    std::vector<TWordSectionEnd> SectionEnds;
+    // The summary-information stream; stored only when written.
+    std::vector<uint8_t> Summary;
 
 private:
     TSaveState& m_save;

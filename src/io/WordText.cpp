@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int32_t FkpSize = 512;
-constexpr size_t FkpRunCountAt = FkpSize - 1;
 // The most runs whose file offsets and entries a page can hold besides its count byte:
 // character pages give each run one byte, paragraph pages 13 (Word 97) or 7 (Word 6).
 constexpr int32_t MaxCharacterRuns = 101;
@@ -36,8 +34,6 @@ constexpr int32_t MaxParagraphRunsWord97 = 29;
 constexpr int32_t MaxParagraphRunsWord6 = 46;
 constexpr size_t ParagraphEntryWord97 = 13;
 constexpr size_t ParagraphEntryWord6 = 7;
-// A piece descriptor's file offset with this bit set names 8-bit text at half the rest.
-constexpr uint32_t EightBitPieceFlag = 0x40000000;
 constexpr size_t PieceDescriptorSize = 8;
 // Bin tables: Word 97 gives a page number in 22 bits of 4 bytes, Word 6 in 2 bytes.
 constexpr uint32_t BinTablePageMask = 0x3FFFFF;
@@ -142,8 +138,8 @@ void TWordDocReader::ReadPieceTable()
         piece.CpEnd = plex.S32(4 * (i + 1));
         const uint32_t raw = plex.U32(descriptor + 2);
         piece.Prm = plex.U16(descriptor + 6);
-        const bool eightBit = (raw & EightBitPieceFlag) != 0;
-        const uint32_t fc = eightBit ? (raw & ~EightBitPieceFlag) / 2 : raw;
+        const bool eightBit = (raw & WordCompressedPieceFlag) != 0;
+        const uint32_t fc = eightBit ? (raw & ~WordCompressedPieceFlag) / 2 : raw;
         piece.Wide = m_word97 && !eightBit;
         // A piece that ends before it starts or lies beyond any stream holds no text.
         if (piece.CpEnd <= piece.CpStart || fc > INT32_MAX)
@@ -518,14 +514,14 @@ int32_t TWordDocReader::BinTablePage(const TWordRunCache& cache, int32_t fc) con
 
 bool TWordDocReader::SearchPage(TWordRunCache& cache, int32_t page, int32_t fc, bool paragraphs)
 {
-    const int64_t offset = int64_t { page } * FkpSize;
-    if (page < 0 || !m_main.Has(static_cast<size_t>(offset), FkpSize))
+    const int64_t offset = int64_t { page } * WordFkpSize;
+    if (page < 0 || !m_main.Has(static_cast<size_t>(offset), WordFkpSize))
         return false;
-    const TCheckedBytes bytes = m_main.Sub(static_cast<size_t>(offset), FkpSize);
+    const TCheckedBytes bytes = m_main.Sub(static_cast<size_t>(offset), WordFkpSize);
     const int32_t most = !paragraphs ? MaxCharacterRuns
                          : m_word97  ? MaxParagraphRunsWord97
                                      : MaxParagraphRunsWord6;
-    const auto runs = static_cast<size_t>(std::min<int32_t>(bytes.U8(FkpRunCountAt), most));
+    const auto runs = static_cast<size_t>(std::min<int32_t>(bytes.U8(WordFkpRunCountAt), most));
     if (runs == 0 || fc < bytes.S32(0) || fc >= bytes.S32(4 * runs))
         return false;
     // The run whose next offset is the first above fc.
@@ -552,11 +548,11 @@ bool TWordDocReader::SearchPage(TWordRunCache& cache, int32_t page, int32_t fc, 
 TCheckedBytes TWordDocReader::CharacterRunList(const TWordRunCache& cache) const
 {
     const auto offset = static_cast<size_t>(cache.Offset);
-    const size_t runs = std::min<size_t>(cache.PageBytes.U8(FkpRunCountAt), MaxCharacterRuns);
-    if (offset == 0 || offset < 5 * runs + 4 || offset + 1 >= FkpRunCountAt)
+    const size_t runs = std::min<size_t>(cache.PageBytes.U8(WordFkpRunCountAt), MaxCharacterRuns);
+    if (offset == 0 || offset < 5 * runs + 4 || offset + 1 >= WordFkpRunCountAt)
         return {};
     const size_t size = cache.PageBytes.U8(offset);
-    return cache.PageBytes.Sub(offset + 1, std::min(size, FkpRunCountAt - (offset + 1)));
+    return cache.PageBytes.Sub(offset + 1, std::min(size, WordFkpRunCountAt - (offset + 1)));
 }
 
 TCheckedBytes TWordDocReader::ParagraphRunList(const TWordRunCache& cache) const
@@ -564,10 +560,10 @@ TCheckedBytes TWordDocReader::ParagraphRunList(const TWordRunCache& cache) const
     const TCheckedBytes plain { std::span<const uint8_t>(PlainParagraphList) };
     const TCheckedBytes& page = cache.PageBytes;
     const size_t entry = m_word97 ? ParagraphEntryWord97 : ParagraphEntryWord6;
-    const size_t runs = std::min<size_t>(page.U8(FkpRunCountAt),
+    const size_t runs = std::min<size_t>(page.U8(WordFkpRunCountAt),
                                          m_word97 ? MaxParagraphRunsWord97 : MaxParagraphRunsWord6);
     size_t at = static_cast<size_t>(cache.Offset);
-    if (at == 0 || at < 4 * (runs + 1) + entry * runs || at + 1 >= FkpRunCountAt)
+    if (at == 0 || at < 4 * (runs + 1) + entry * runs || at + 1 >= WordFkpRunCountAt)
         return plain;
     // The size in words of what follows; Word 97 writes 0 and the size in the next byte
     // where the style number and the list have an even length.
@@ -579,7 +575,7 @@ TCheckedBytes TWordDocReader::ParagraphRunList(const TWordRunCache& cache) const
     } else if (m_word97) {
         size = 2 * words - 1;
     }
-    size = std::min(size, FkpRunCountAt - std::min(at, FkpRunCountAt));
+    size = std::min(size, WordFkpRunCountAt - std::min(at, WordFkpRunCountAt));
     if (size < sizeof(PlainParagraphList))
         return plain;
     return page.Sub(at, size);

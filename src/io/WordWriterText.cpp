@@ -1,1 +1,742 @@
 #include "io/WordWriterText.h"
+
+#include "foundation/CodePages.h"
+#include "io/SaveDocument.h"
+#include "io/SaveState.h"
+#include "model/AutoList.h"
+#include "model/Doc.h"
+#include "model/Par.h"
+#include "model/ParagraphStream.h"
+#include "model/Style.h"
+#include "model/StyleList.h"
+#include "model/TabManager.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr auto RunCountAt = static_cast<uint32_t>(WordFkpRunCountAt);
+// The lowest place the property area may reach: above the run count, and a paragraph
+// page keeps the byte below it free as well.
+constexpr uint32_t ChpxAreaEnd = RunCountAt;
+constexpr uint32_t PapxAreaEnd = RunCountAt - 1;
+// A paragraph run's entry at the page's front: the offset byte, then layout hints that
+// readers recompute (written as zeros).
+constexpr uint32_t PapxFrontEntry = 13;
+
+// The alignment of the stop a list label's tab goes to.
+constexpr int32_t ListTabAlignment = 6;
+
+constexpr uint32_t WesternCodePage = 1252;
+constexpr uint8_t EuroSignByte = 0x80;
+constexpr uint16_t FirstNonAscii = 0x80;
+
+// The characters the file has for the paragraph codes.
+constexpr uint16_t ParagraphEndChar = 13;
+constexpr uint16_t PageBreakChar = 12;
+constexpr uint16_t CellEndChar = 7;
+constexpr uint16_t NoteNumberChar = 2;
+constexpr uint16_t PictureChar = 1;
+constexpr uint16_t SpaceChar = 32;
+
+struct TSpecialChar
+{
+    uint16_t Narrow; // in 8-bit text
+    uint16_t Wide;   // in UTF-16 text
+};
+
+// By paragraph code; zeros for the codes that are no character of their own here.
+constexpr std::array<TSpecialChar, ccQuarterEmSpace + 1> SpecialChars = [] {
+    std::array<TSpecialChar, ccQuarterEmSpace + 1> chars {};
+    chars[ccParagraphMark] = { ParagraphEndChar, ParagraphEndChar };
+    chars[ccCellEnd] = { CellEndChar, CellEndChar };
+    chars[ccRowEnd] = { CellEndChar, CellEndChar };
+    chars[ccColumnBreak] = { 14, 14 };
+    chars[ccLineBreak] = { 11, 11 };
+    chars[ccPageBreak] = { PageBreakChar, PageBreakChar };
+    chars[ccTab] = { 9, 9 };
+    chars[ccNoBreakSpace] = { 160, 160 };
+    chars[ccNoBreakHyphen] = { 30, 30 };
+    chars[ccEmDash] = { 0x97, 0x2014 };
+    chars[ccEnDash] = { 0x96, 0x2013 };
+    chars[ccOptionalHyphen] = { 31, 31 };
+    chars[ccEnSpace] = { SpaceChar, 0x2002 };
+    chars[ccEmSpace] = { SpaceChar, 0x2003 };
+    chars[ccQuarterEmSpace] = { SpaceChar, 0x2005 };
+    return chars;
+}();
+
+// The character a paragraph code is written as; nullopt for a code without one.
+std::optional<TSpecialChar> SpecialCharOf(int code)
+{
+    if (code < 0 || code >= static_cast<int>(SpecialChars.size()) || SpecialChars[code].Wide == 0)
+        return std::nullopt;
+    return SpecialChars[static_cast<size_t>(code)];
+}
+
+bool IsTypographicSpace(int code)
+{
+    return code == ccEnSpace || code == ccEmSpace || code == ccQuarterEmSpace;
+}
+
+void PutLong(uint8_t* at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint32_t LongOf(const uint8_t* at)
+{
+    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
+void AddSprmByte(std::vector<uint8_t>& list, uint16_t sprm, uint8_t value)
+{
+    list.push_back(static_cast<uint8_t>(sprm));
+    list.push_back(static_cast<uint8_t>(sprm >> 8));
+    list.push_back(value);
+}
+
+void AddSprmLong(std::vector<uint8_t>& list, uint16_t sprm, uint32_t value)
+{
+    list.push_back(static_cast<uint8_t>(sprm));
+    list.push_back(static_cast<uint8_t>(sprm >> 8));
+    for (int i = 0; i < 4; ++i)
+        list.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// --- Text mode ---------------------------------------------------------------------
+
+// Whether one paragraph holds a character that 8-bit Western text cannot carry; font
+// tags change the code page as the paragraph goes on.
+bool ParagraphNeedsUnicode(TSaveState& save, TPar& par)
+{
+    NormalizeParagraphStream(par);
+    int32_t codePage = save.GetFontCodePage(DefaultCharFormat()[TCharAttr::Font]);
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.IsRun()) {
+            for (int32_t i = 0; i < item.Length; ++i) {
+                const uint8_t byte = item.Bytes[i];
+                if (byte >= FirstNonAscii && (codePage != WesternCodePage || byte == EuroSignByte))
+                    return true;
+            }
+            continue;
+        }
+        const TParTag tag = item.Tag;
+        if (tag.Kind == static_cast<uint8_t>(TCharAttr::Font))
+            codePage = save.GetFontCodePage(tag.Value);
+        else if (tag.Kind == tkUnicodeChar ||
+                 (tag.Kind == tkSpecialChar && IsTypographicSpace(tag.Value)))
+            return true;
+    }
+    return false;
+}
+
+// --- The text walk -----------------------------------------------------------------
+
+// Writes the paragraphs of the saved range: the characters to the main stream, a
+// character run for each stretch of one format and a paragraph run for each paragraph.
+class TWordTextWriter
+{
+public:
+    explicit TWordTextWriter(TWordDocWriter& writer)
+        : m_writer(writer), m_doc(writer.Doc()), m_save(writer.Save()),
+          m_unicode(writer.UnicodeText)
+    {}
+
+    // Returns the number of characters written.
+    uint32_t WriteWordRange(const TTextRange& range);
+
+    TWordFkpPages CharRuns { TWordFkpKind::Chpx };
+    TWordFkpPages ParRuns { TWordFkpKind::Papx };
+
+private:
+    void WriteWordParagraph(int32_t paragraph, int32_t from, int32_t to, bool lastOfRange);
+    void CloseRange(int32_t last, bool endsWithParagraph);
+    void WriteClosingMark(int32_t propertiesOf);
+    void WriteTag(const TStreamItem& item, bool lastOfRange);
+    void WriteBytes(const uint8_t* bytes, int32_t count);
+    void WritePicture(int32_t objectId);
+    static bool BuildPictureBlock(const TDocObject& object, std::vector<uint8_t>& block);
+    void WriteChar(uint16_t narrow, uint16_t wide);
+    void SetFormatField(int field, int32_t value);
+    // Ends the pending character run at the current position.
+    void FlushCharRun();
+    // A character that is a run of its own, with these properties added to its list.
+    void WriteSpecialRun(uint16_t character, std::span<const uint8_t> extra);
+    void EndParagraph(int32_t paragraph);
+    const TListLevel* ListLevelOf(const TPar& par) const;
+    void AppendRowSprms(int32_t paragraph, std::vector<uint8_t>& papx);
+    void AddListTabStop(TParFormat& format) const;
+    std::vector<uint8_t> CurrentCharList() const;
+    const TCharFormat& StyleCharFormat(int32_t style);
+    const TParFormat& StyleParFormat(int32_t style);
+    void ResolveStyle(int32_t style);
+    uint32_t Fc() const { return m_writer.Main.Position(); }
+    uint32_t Cp() const { return (Fc() - WordTextStart) / (m_unicode ? 2 : 1); }
+
+    struct TResolvedStyle
+    {
+        TCharFormat Char;
+        TParFormat Par;
+    };
+
+    TWordDocWriter& m_writer;
+    TDoc& m_doc;
+    TSaveState& m_save;
+    const bool m_unicode;
+    std::map<int32_t, TResolvedStyle> m_styles;
+    TCharFormat m_format;
+    TCharFormat m_base;
+    int32_t m_codePage { static_cast<int32_t>(WesternCodePage) };
+    uint32_t m_runStart { 0 };
+    uint32_t m_parStart { 0 };
+};
+
+uint32_t TWordTextWriter::WriteWordRange(const TTextRange& range)
+{
+    const uint32_t startCp = Cp();
+    m_runStart = Fc();
+    const int32_t first = std::max(range.Start.Paragraph, 0);
+    const int32_t last = std::min(range.End.Paragraph, m_doc.ParCount() - 1);
+    for (int32_t p = first; p <= last; ++p) {
+        const int32_t length = m_doc.Par(p)->Length();
+        const int32_t from = p == range.Start.Paragraph ? range.Start.Offset : 0;
+        const int32_t to = p == range.End.Paragraph ? std::min(range.End.Offset, length) : length;
+        WriteWordParagraph(p, from, to, p == last);
+        ++m_save.ProgressCount;
+        m_save.UpdateSaveProgress();
+    }
+    if (last >= first)
+        CloseRange(last, range.End.Offset >= m_doc.Par(last)->Length());
+    return Cp() - startCp;
+}
+
+// A range that ends in a table cell takes the rest of the row along, so that the row is
+// whole in the file; the text after a row, or an exported selection that ends with its
+// paragraph, ends with a paragraph of its own. Copies and drags of a selection leave the
+// row open for the text they join.
+void TWordTextWriter::CloseRange(int32_t last, bool endsWithParagraph)
+{
+    const TPar& par = *m_doc.Par(last);
+    const uint16_t flags = m_save.Options.Flags;
+    const bool endsInCell = par.Length() > 0 && par.CodeAt(par.Length() - 1) == ccCellEnd;
+    if (m_writer.Indexes.TablesAsTables && endsWithParagraph && endsInCell &&
+        (flags & (sfNoParAfterRow | sfNoRowClose)) == 0) {
+        for (int32_t p = last + 1; p < m_doc.ParCount(); ++p) {
+            WriteWordParagraph(p, 0, m_doc.Par(p)->Length(), false);
+            if (m_doc.IsRowMarkPar(p))
+                break;
+        }
+        WriteClosingMark(std::max(m_doc.StoryCounts[siMainText] - 1, 0));
+    } else if (m_doc.Flag(dfExportingSelection) && endsWithParagraph) {
+        WriteClosingMark(last);
+    }
+}
+
+// One more paragraph mark, with the paragraph properties of that paragraph.
+void TWordTextWriter::WriteClosingMark(int32_t propertiesOf)
+{
+    m_parStart = Fc();
+    WriteChar(ParagraphEndChar, ParagraphEndChar);
+    EndParagraph(propertiesOf);
+}
+
+void TWordTextWriter::WriteWordParagraph(int32_t paragraph, int32_t from, int32_t to,
+                                         bool lastOfRange)
+{
+    TPar& par = *m_doc.Par(paragraph);
+    NormalizeParagraphStream(par);
+    m_parStart = Fc();
+    // A run's list is written against the style of the paragraph it lies in.
+    if (const TCharFormat& base = StyleCharFormat(par.Format[TParAttr::Style]); base != m_base) {
+        FlushCharRun();
+        m_base = base;
+    }
+    // The stream's format tags hold whole values over the default format; those before the
+    // start only set the format the written text begins with.
+    TCharFormat format = DefaultCharFormat();
+    for (const TStreamItem& item : TStreamItems(par)) {
+        if (item.Position >= from)
+            break;
+        if (item.IsTag() && item.Tag.Kind <= tkLastCharAttr)
+            format[item.Tag.Kind] = item.Tag.Value;
+    }
+    if (format != m_format) {
+        FlushCharRun();
+        m_format = format;
+    }
+    m_codePage = m_save.GetFontCodePage(m_format[TCharAttr::Font]);
+
+    bool endMarkWritten = false;
+    for (const TStreamItem& item : TStreamItems(par)) {
+        // Items wholly before the start; a run the start cuts is written from there.
+        if (item.Position < from && item.Position + item.Positions() <= from)
+            continue;
+        if (item.Position >= to)
+            break;
+        if (item.IsRun()) {
+            const int32_t start = std::max(item.Position, from);
+            const int32_t stop = std::min(item.Position + item.Length, to);
+            WriteBytes(item.Bytes + (start - item.Position), stop - start);
+            endMarkWritten = false;
+        } else if (item.Tag.Kind <= tkLastCharAttr) {
+            SetFormatField(item.Tag.Kind, item.Tag.Value);
+        } else if (item.TakesPosition()) {
+            const int code = item.Code;
+            endMarkWritten = code == ccParagraphMark || code == ccSectionBreak ||
+                             code == ccCellEnd || code == ccRowEnd;
+            WriteTag(item, lastOfRange);
+        }
+    }
+    // A range that ends inside the paragraph still ends it in the file.
+    if (!endMarkWritten)
+        WriteChar(ParagraphEndChar, ParagraphEndChar);
+    EndParagraph(paragraph);
+}
+
+void TWordTextWriter::WriteTag(const TStreamItem& item, bool lastOfRange)
+{
+    const TParTag tag = item.Tag;
+    switch (tag.Kind) {
+    case tkSpecialChar:
+        if (tag.Value == ccNoteNumber) {
+            // The note's own number, which readers compute.
+            std::vector<uint8_t> special;
+            AddSprmByte(special, WordSprmCode::CFSpec, 1);
+            WriteSpecialRun(NoteNumberChar, special);
+        } else if (const auto special = SpecialCharOf(tag.Value)) {
+            WriteChar(special->Narrow, special->Wide);
+        }
+        break;
+    case tkUnicodeChar:
+        WriteChar(static_cast<uint8_t>(tag.Value), static_cast<uint16_t>(tag.Value));
+        break;
+    case tkSectionBreak:
+        // The range's last paragraph ends the text; its break would start an empty page.
+        if (lastOfRange) {
+            WriteChar(ParagraphEndChar, ParagraphEndChar);
+        } else {
+            WriteChar(PageBreakChar, PageBreakChar);
+            m_writer.SectionEnds.push_back({ Cp(), tag.Value });
+        }
+        break;
+    case tkCellEnd:
+    case tkRowEnd:
+        WriteChar(CellEndChar, CellEndChar);
+        break;
+    case tkPicture:
+    case tkOleObject:
+        WritePicture(tag.Value);
+        break;
+    default:
+        // Fields are written as the text of their results until the field lists are
+        // written.
+        break;
+    }
+}
+
+// A picture is a character of its own whose list names its block in the data stream.
+void TWordTextWriter::WritePicture(int32_t objectId)
+{
+    const TDocObject* object = m_doc.ObjectById(objectId);
+    std::vector<uint8_t> block;
+    if (object == nullptr || !BuildPictureBlock(*object, block))
+        return;
+    std::vector<uint8_t> extra;
+    AddSprmLong(extra, WordSprmCode::CPicLocation, m_writer.Data.Position());
+    AddSprmByte(extra, WordSprmCode::CFSpec, 1);
+    m_writer.Data.Append(block);
+    WriteSpecialRun(PictureChar, extra);
+    m_writer.Fib.SetHasPictures();
+}
+
+// The picture writer makes the block; until it is part of the save, pictures are left out
+// of the text rather than pointing at a block that is not there.
+bool TWordTextWriter::BuildPictureBlock(const TDocObject& object, std::vector<uint8_t>& block)
+{
+    return false;
+}
+
+void TWordTextWriter::WriteBytes(const uint8_t* bytes, int32_t count)
+{
+    TWordStream& main = m_writer.Main;
+    int32_t i = 0;
+    while (i < count) {
+        int32_t stop = i;
+        while (stop < count && bytes[stop] >= SpaceChar)
+            ++stop;
+        if (!m_unicode) {
+            main.Append({ bytes + i, static_cast<size_t>(stop - i) });
+        } else if (stop > i) {
+            const std::u16string wide = AnsiToWide(
+                { reinterpret_cast<const char*>(bytes + i), static_cast<size_t>(stop - i) },
+                m_codePage);
+            for (const char16_t unit : wide)
+                main.AppendWord(static_cast<uint16_t>(unit));
+        }
+        // Control bytes inside a run carry no character.
+        i = std::max(stop, i + 1);
+        while (i < count && bytes[i] < SpaceChar)
+            ++i;
+    }
+}
+
+void TWordTextWriter::WriteChar(uint16_t narrow, uint16_t wide)
+{
+    if (m_unicode)
+        m_writer.Main.AppendWord(wide);
+    else
+        m_writer.Main.AppendByte(static_cast<uint8_t>(narrow));
+}
+
+void TWordTextWriter::SetFormatField(int field, int32_t value)
+{
+    if (m_format[field] == value)
+        return;
+    FlushCharRun();
+    m_format[field] = value;
+    if (field == static_cast<int>(TCharAttr::Font))
+        m_codePage = m_save.GetFontCodePage(value);
+}
+
+std::vector<uint8_t> TWordTextWriter::CurrentCharList() const
+{
+    TCharFormat format = m_format;
+    StripEqualCharFormat(format, m_base);
+    // Character styles reach the text as its direct formatting.
+    format[TCharAttr::CharStyle] = NotSet;
+    std::vector<uint8_t> list;
+    BuildChpSprms(format, m_writer.Indexes, list);
+    return list;
+}
+
+void TWordTextWriter::FlushCharRun()
+{
+    if (Fc() == m_runStart)
+        return;
+    AddChpxRun(CharRuns, m_runStart, Fc(), CurrentCharList());
+    m_runStart = Fc();
+}
+
+void TWordTextWriter::WriteSpecialRun(uint16_t character, std::span<const uint8_t> extra)
+{
+    FlushCharRun();
+    WriteChar(character, character);
+    std::vector<uint8_t> list = CurrentCharList();
+    list.insert(list.end(), extra.begin(), extra.end());
+    AddChpxRun(CharRuns, m_runStart, Fc(), list);
+    m_runStart = Fc();
+}
+
+void TWordTextWriter::EndParagraph(int32_t paragraph)
+{
+    FlushCharRun();
+    const TPar& par = *m_doc.Par(paragraph);
+    const TListLevel* level = ListLevelOf(par);
+    TParFormat own = par.Format;
+    if (level != nullptr)
+        AddListTabStop(own);
+    TParFormat format = own;
+    const int32_t style = par.Format[TParAttr::Style];
+    StripEqualParFormat(format, StyleParFormat(style));
+    // What the list level sets would override the style's value in a reader: the
+    // paragraph's own value is written even when the style has it too.
+    if (level != nullptr) {
+        for (int field = 0; field < TParFormat::Count; ++field) {
+            if (level->ParFormat[field] != NotSet)
+                format[field] = own[field];
+        }
+    }
+    // The list always starts with the paragraph's style.
+    format[TParAttr::Style] = style != NotSet ? style : 0;
+    std::vector<uint8_t> papx;
+    BuildPapSprms(format, m_writer.Indexes, TWordPapMode::Paragraph, papx);
+    AppendRowSprms(paragraph, papx);
+    if (papx.size() > MaxInlinePapxSize)
+        StoreHugePapx(papx, m_writer.Data.Bytes(), m_writer.HugePapx);
+    AddPapxRun(ParRuns, m_parStart, Fc(), papx);
+}
+
+// The paragraph that ends a table row carries the row's properties; the table-row writer
+// appends them once it is part of the save.
+void TWordTextWriter::AppendRowSprms(int32_t paragraph, std::vector<uint8_t>& papx) {}
+
+const TListLevel* TWordTextWriter::ListLevelOf(const TPar& par) const
+{
+    const int32_t list = par.Format[TParAttr::List];
+    if (list == NotSet || list == 0)
+        return nullptr;
+    const TAutoList* autoList = m_doc.ListById(list);
+    return autoList != nullptr ? autoList->Level(par.Format[TParAttr::ListLevel]) : nullptr;
+}
+
+// A hanging list label is followed by a tab to the text's indent; readers that place the
+// text at the next stop need a stop there. A list-tab stop is added unless the table has
+// a stop of any kind at the indent.
+void TWordTextWriter::AddListTabStop(TParFormat& format) const
+{
+    const int32_t indent = format[TParAttr::LeftIndent];
+    if (format[TParAttr::FirstIndent] >= 0 || indent <= 0)
+        return;
+    TTabManager& tabs = GetTabManager();
+    const TTabTable* table = tabs.Table(format[TParAttr::TabTable]);
+    if (table != nullptr && table->Contains(indent))
+        return;
+    TTabTable withStop = table != nullptr ? *table : TTabTable();
+    withStop.Add(PackTabStop(indent, ListTabAlignment, tlNone), TTabStopLimit::Lifted);
+    withStop.Sort();
+    format[TParAttr::TabTable] = tabs.FindOrAddTable(withStop);
+}
+
+void TWordTextWriter::ResolveStyle(int32_t style)
+{
+    if (m_styles.contains(style))
+        return;
+    TResolvedStyle& resolved = m_styles[style];
+    resolved.Char = DefaultCharFormat();
+    resolved.Par = DefaultParFormat();
+    if (m_doc.Styles != nullptr && style >= 0 && style < m_doc.Styles->Count())
+        ResolveStyleFormat((*m_doc.Styles)[style], &resolved.Char, &resolved.Par, 0);
+}
+
+const TCharFormat& TWordTextWriter::StyleCharFormat(int32_t style)
+{
+    ResolveStyle(style);
+    return m_styles[style].Char;
+}
+
+const TParFormat& TWordTextWriter::StyleParFormat(int32_t style)
+{
+    ResolveStyle(style);
+    return m_styles[style].Par;
+}
+
+// --- The list cache ------------------------------------------------------------------
+
+constexpr uint32_t ListCacheTextStartAt = 0;
+constexpr uint32_t ListCacheTextEndAt = 4;
+constexpr uint32_t ListCacheMarkAt = 8;
+constexpr uint8_t ListCacheMark = 254;
+constexpr uint32_t ListCacheTailAt = 508;
+constexpr std::array<uint8_t, 4> ListCacheTail { 2, 1, 1, 1 };
+
+// The one page of the list cache and its bin table: it says the numbering of the text
+// is to be recomputed.
+void WriteListCachePage(TWordDocWriter& writer, uint32_t textStart, uint32_t textEnd)
+{
+    TWordFkpPages::TPage page {};
+    PutLong(page.data() + ListCacheTextStartAt, textStart);
+    PutLong(page.data() + ListCacheTextEndAt, textEnd);
+    page[ListCacheMarkAt] = ListCacheMark;
+    std::copy(ListCacheTail.begin(), ListCacheTail.end(), page.begin() + ListCacheTailAt);
+    writer.Main.PadTo(WordFkpSize);
+    const uint32_t pageNumber = writer.Main.Position() / WordFkpSize;
+    writer.Main.Append(page);
+    const uint32_t fc = writer.Table.Position();
+    writer.Table.AppendLong(textStart);
+    writer.Table.AppendLong(textEnd);
+    writer.Table.AppendLong(pageNumber);
+    writer.Fib.MarkPair(TWordFibPair::PlcfBteLvc, fc, writer.Table);
+    writer.Fib.Set(TWordFibCount::CpnBteLvc, 1);
+}
+
+} // namespace
+
+// --- Formatted disk pages ------------------------------------------------------------
+
+void TWordFkpPages::StartPage()
+{
+    m_page.fill(0);
+    m_fcs.clear();
+    m_offsets.clear();
+    m_entries.clear();
+    m_top = m_kind == TWordFkpKind::Chpx ? ChpxAreaEnd : PapxAreaEnd;
+}
+
+void TWordFkpPages::FinishPage()
+{
+    const auto runs = static_cast<uint32_t>(m_offsets.size());
+    for (uint32_t i = 0; i < m_fcs.size(); ++i)
+        PutLong(m_page.data() + 4 * i, m_fcs[i]);
+    const uint32_t offsetsAt = 4 * (runs + 1);
+    const uint32_t stride = m_kind == TWordFkpKind::Chpx ? 1 : PapxFrontEntry;
+    for (uint32_t i = 0; i < runs; ++i)
+        m_page[offsetsAt + i * stride] = m_offsets[i];
+    m_page[RunCountAt] = static_cast<uint8_t>(runs);
+    m_pages.push_back(m_page);
+    StartPage();
+}
+
+void TWordFkpPages::Finish(uint32_t emptyFc)
+{
+    if (!m_offsets.empty()) {
+        FinishPage();
+    } else if (m_pages.empty()) {
+        m_fcs = { emptyFc };
+        FinishPage();
+    }
+}
+
+std::vector<uint8_t> TWordFkpPages::EntryBytes(std::span<const uint8_t> list) const
+{
+    std::vector<uint8_t> entry;
+    if (m_kind == TWordFkpKind::Chpx) {
+        if (list.empty())
+            return entry;
+        entry.push_back(static_cast<uint8_t>(list.size()));
+    } else {
+        // The long form: a zero, then the list's size in words.
+        entry.push_back(0);
+        entry.push_back(static_cast<uint8_t>((list.size() + 1) / 2));
+    }
+    entry.insert(entry.end(), list.begin(), list.end());
+    if (entry.size() % 2 != 0)
+        entry.push_back(0);
+    return entry;
+}
+
+// The offset byte of an entry on the page with the same list, newest first; 0 for none.
+uint8_t TWordFkpPages::FindEntry(std::span<const uint8_t> list) const
+{
+    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
+        if (std::equal(entry->List.begin(), entry->List.end(), list.begin(), list.end()))
+            return entry->OffsetByte;
+    }
+    return 0;
+}
+
+// Runs follow one another: a run on a page with runs starts where the last one ended.
+void TWordFkpPages::PutRun(uint32_t startFc, uint32_t endFc, uint8_t offsetByte)
+{
+    if (m_fcs.empty())
+        m_fcs.push_back(startFc);
+    m_fcs.push_back(endFc);
+    m_offsets.push_back(offsetByte);
+}
+
+void TWordFkpPages::AddRun(uint32_t startFc, uint32_t endFc, std::span<const uint8_t> list)
+{
+    const bool emptyCharList = m_kind == TWordFkpKind::Chpx && list.empty();
+    if (!m_offsets.empty()) {
+        if (emptyCharList) {
+            if (FrontSize(static_cast<uint32_t>(m_offsets.size()) + 1) > m_top)
+                FinishPage();
+        } else if (const uint8_t shared = FindEntry(list); shared != 0) {
+            if (FrontSize(static_cast<uint32_t>(m_offsets.size()) + 1) <= m_top) {
+                PutRun(startFc, endFc, shared);
+                return;
+            }
+            FinishPage();
+        }
+    }
+    if (emptyCharList) {
+        PutRun(startFc, endFc, 0);
+        return;
+    }
+    const std::vector<uint8_t> entry = EntryBytes(list);
+    const auto size = static_cast<uint32_t>(entry.size());
+    if (!m_offsets.empty() &&
+        FrontSize(static_cast<uint32_t>(m_offsets.size()) + 1) > ((m_top - size) & ~1u))
+        FinishPage();
+    const uint32_t even = (m_top - size) & ~1u;
+    std::copy(entry.begin(), entry.end(), m_page.begin() + even);
+    m_top = even;
+    m_entries.push_back(
+        { std::vector<uint8_t>(list.begin(), list.end()), static_cast<uint8_t>(even / 2) });
+    PutRun(startFc, endFc, static_cast<uint8_t>(even / 2));
+}
+
+void AddChpxRun(TWordFkpPages& pages, uint32_t startFc, uint32_t endFc,
+                std::span<const uint8_t> list)
+{
+    pages.AddRun(startFc, endFc, list);
+}
+
+void AddPapxRun(TWordFkpPages& pages, uint32_t startFc, uint32_t endFc,
+                std::span<const uint8_t> list)
+{
+    pages.AddRun(startFc, endFc, list);
+}
+
+void WriteFkpPages(const TWordFkpPages& pages, TWordDocWriter& writer)
+{
+    writer.Main.PadTo(WordFkpSize);
+    const uint32_t firstPage = writer.Main.Position() / WordFkpSize;
+    for (const TWordFkpPages::TPage& page : pages.Pages())
+        writer.Main.Append(page);
+    const uint32_t fc = writer.Table.Position();
+    const std::vector<TWordFkpPages::TPage>& all = pages.Pages();
+    if (!all.empty())
+        writer.Table.AppendLong(LongOf(all.front().data()));
+    for (const TWordFkpPages::TPage& page : all)
+        writer.Table.AppendLong(LongOf(page.data() + 4 * page[RunCountAt]));
+    for (uint32_t i = 0; i < all.size(); ++i)
+        writer.Table.AppendLong(firstPage + i);
+    const bool chars = pages.Kind() == TWordFkpKind::Chpx;
+    writer.Fib.MarkPair(chars ? TWordFibPair::PlcfBteChpx : TWordFibPair::PlcfBtePapx, fc,
+                        writer.Table);
+    writer.Fib.Set(chars ? TWordFibCount::CpnBteChp : TWordFibCount::CpnBtePap,
+                   static_cast<uint32_t>(all.size()));
+}
+
+// --- Text mode, text and pieces ------------------------------------------------------
+
+bool NeedsUnicodeText(TSaveState& save)
+{
+    TDoc& doc = save.Doc;
+    const TTextRange& range = save.Options.Range;
+    const int32_t mainEnd = std::min(doc.StoryCounts[siMainText], doc.ParCount());
+    const int32_t last = std::min(range.End.Paragraph, doc.ParCount() - 1);
+    for (int32_t p = std::max(range.Start.Paragraph, 0); p <= last; ++p) {
+        if (ParagraphNeedsUnicode(save, *doc.Par(p)))
+            return true;
+    }
+    for (int32_t p = mainEnd; p < doc.ParCount(); ++p) {
+        if (ParagraphNeedsUnicode(save, *doc.Par(p)))
+            return true;
+    }
+    return false;
+}
+
+void WriteWordText(TWordDocWriter& writer)
+{
+    TWordStream& main = writer.Main;
+    writer.UnicodeText = NeedsUnicodeText(writer.Save());
+    TWordTextWriter text(writer);
+    const uint32_t characters = text.WriteWordRange(writer.Save().Options.Range);
+    const uint32_t textEnd = main.Position();
+    writer.Fib.Set(TWordFibCount::FcMin, WordTextStart);
+    writer.Fib.Set(TWordFibCount::FcMac, textEnd);
+    writer.Fib.Set(TWordFibCount::CcpText, characters);
+    writer.Piece.CpCount = characters;
+    writer.Piece.StoredFc =
+        writer.UnicodeText ? WordTextStart : WordTextStart * 2 + WordCompressedPieceFlag;
+
+    text.CharRuns.Finish(WordTextStart);
+    text.ParRuns.Finish(WordTextStart);
+    WriteFkpPages(text.CharRuns, writer);
+    WriteFkpPages(text.ParRuns, writer);
+    WriteListCachePage(writer, WordTextStart, textEnd);
+    // The section table is written by the section writer from writer.SectionEnds once it
+    // is part of the save.
+}
+
+void WriteClx(TWordDocWriter& writer)
+{
+    TWordStream& table = writer.Table;
+    const uint32_t fc = table.Position();
+    table.AppendByte(ClxPieceTableMarker);
+    // Two character positions and one piece descriptor.
+    constexpr uint32_t PieceTableSize = 2 * 4 + 8;
+    table.AppendLong(PieceTableSize);
+    table.AppendLong(0);
+    table.AppendLong(writer.Piece.CpCount);
+    table.AppendWord(0);
+    table.AppendLong(writer.Piece.StoredFc);
+    table.AppendWord(0);
+    writer.Fib.MarkPair(TWordFibPair::Clx, fc, table);
+}

@@ -1,12 +1,20 @@
 #include "io/WordDocWriter.h"
 
+#include "DocumentIoSupport.h"
 #include "formats/CompoundFile.h"
+#include "formats/PropertySet.h"
 #include "formats/WinWord.h"
 #include "foundation/Memory.h"
 #include "io/SaveState.h"
+#include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/Par.h"
+#include "model/ParagraphStream.h"
+#include "support/ParagraphBuilder.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,4 +135,275 @@ TEST(WordStream, PaddingReachesTheNextMultiple)
     EXPECT_EQ(stream.Bytes()[513], 2);
 }
 
+// The document written as a DOC file into memory, after the save census.
+std::vector<uint8_t> WrittenDoc(TDoc& doc, const TTextRange* range = nullptr, uint16_t flags = 0)
+{
+    TMemory memory;
+    TDocSavingOptions options;
+    options.Target = TDocSavingOptions::stMemory;
+    options.Output = &memory;
+    options.Format = fmtWordBinary;
+    options.Flags = flags;
+    options.Range = range != nullptr ? *range : doc.GetMainTextRange();
+    TSaveState save(doc, options);
+    TakeSaveCensus(save);
+    EXPECT_EQ(WriteWordDoc(save), 0);
+    return { memory.Data(), memory.Data() + memory.Size() };
+}
+
+// A paragraph's text, one unit a position: its characters, and the codes of its breaks
+// and marks as they are.
+std::u16string ParagraphText(TDoc& doc, int32_t paragraph)
+{
+    TPar& par = *doc.Par(paragraph);
+    BuildParagraphWideText(par);
+    const auto* units = reinterpret_cast<const char16_t*>(par.WideText->Data());
+    std::u16string text;
+    for (int32_t i = 0; i < par.Length(); ++i) {
+        const uint8_t code = par.CodeAt(i);
+        text += code >= 32 || code == ccUnicodeChar ? units[i] : static_cast<char16_t>(code);
+    }
+    return text;
+}
+
+std::vector<std::u16string> MainText(TDoc& doc)
+{
+    std::vector<std::u16string> paragraphs;
+    for (int32_t p = 0; p < doc.StoryCounts[siMainText]; ++p)
+        paragraphs.push_back(ParagraphText(doc, p));
+    return paragraphs;
+}
+
+// The character attributes a round trip keeps without the style sheet.
+constexpr TCharAttr ComparedCharAttrs[] = {
+    TCharAttr::Font,      TCharAttr::Size,  TCharAttr::Bold,         TCharAttr::Italic,
+    TCharAttr::Underline, TCharAttr::Color, TCharAttr::VertPosition, TCharAttr::Strike,
+};
+constexpr TParAttr ComparedParAttrs[] = {
+    TParAttr::Alignment,   TParAttr::LeftIndent, TParAttr::FirstIndent,
+    TParAttr::RightIndent, TParAttr::SpaceAfter, TParAttr::SpaceBefore,
+};
+
+// Every character and paragraph of the main text has the same formats in both.
+void ExpectSameFormats(TDoc& written, TDoc& read)
+{
+    ASSERT_EQ(written.StoryCounts[siMainText], read.StoryCounts[siMainText]);
+    for (int32_t p = 0; p < written.StoryCounts[siMainText]; ++p) {
+        for (const TParAttr attr : ComparedParAttrs)
+            EXPECT_EQ(written.Par(p)->Format[attr], read.Par(p)->Format[attr])
+                << "paragraph " << p << " attribute " << int(attr);
+        for (int32_t i = 0; i + 1 < written.Par(p)->Length(); ++i) {
+            TCharFormat before;
+            TCharFormat after;
+            written.GetCharFormatInPar(p, i + 1, before);
+            read.GetCharFormatInPar(p, i + 1, after);
+            for (const TCharAttr attr : ComparedCharAttrs)
+                ASSERT_EQ(before[attr], after[attr])
+                    << "paragraph " << p << " offset " << i << " attribute " << int(attr);
+        }
+    }
+}
+
+// A compound file written by the writer, with its main and table streams at hand.
+struct TWrittenWordFile
+{
+    explicit TWrittenWordFile(const std::vector<uint8_t>& bytes)
+        : File(bytes), Main(*File.ReadStream(WordMainStreamName)),
+          Table(*File.ReadStream(WordTable1StreamName))
+    {}
+
+    // The stored offset of the piece table's only piece.
+    uint32_t PieceFc() const
+    {
+        const uint32_t clx = LongAt(Main, 418);
+        EXPECT_EQ(Table[clx], 2);
+        return LongAt(Table, clx + 1 + 4 + 8 + 2);
+    }
+
+    TCompoundFile File;
+    std::vector<uint8_t> Main;
+    std::vector<uint8_t> Table;
+};
+
+// The paragraph list of the text's first paragraph, from its page.
+std::vector<uint8_t> FirstParagraphList(const TWrittenWordFile& file)
+{
+    const uint32_t binTable = LongAt(file.Main, 258);
+    const size_t page = LongAt(file.Table, binTable + 8) * 512u;
+    const uint8_t runs = file.Main[page + 511];
+    const size_t at = page + 2u * file.Main[page + 4 * (runs + 1u)];
+    const size_t size = 2u * file.Main[at + 1];
+    return { file.Main.begin() + static_cast<std::ptrdiff_t>(at + 2),
+             file.Main.begin() + static_cast<std::ptrdiff_t>(at + 2 + size) };
+}
+
+bool Holds(const std::vector<uint8_t>& list, const std::vector<uint8_t>& part)
+{
+    return std::search(list.begin(), list.end(), part.begin(), part.end()) != list.end();
+}
+
+// The characters of the written text, in 8-bit text.
+std::string WrittenText(const TWrittenWordFile& file)
+{
+    return { file.Main.begin() + LongAt(file.Main, 24), file.Main.begin() + LongAt(file.Main, 28) };
+}
+
+// Written, then read back through the open routine.
+struct TRoundTrip
+{
+    explicit TRoundTrip(const std::string& rtf)
+    {
+        EXPECT_TRUE(OpenFromMemory(Source, rtf));
+        Bytes = WrittenDoc(Source);
+        EXPECT_TRUE(OpenFromMemory(Read, std::string(Bytes.begin(), Bytes.end()), fmtWordBinary));
+    }
+
+    TDoc Source { TDocVisibility::Hidden };
+    TDoc Read { TDocVisibility::Hidden };
+    std::vector<uint8_t> Bytes;
+};
+
 } // namespace
+
+TEST(WordDocWriting, WesternTextIsWrittenOneByteACharacterAndReadsBackWithItsFormats)
+{
+    TRoundTrip trip("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"
+                    "\\pard Hello {\\b bold}{\\i ital}ic w{\\ul or}ld\\par"
+                    "\\pard\\qc\\li720\\fi-360\\sa120 {\\f1\\fs32 Centred} text\\tab after"
+                    "\\line broken \\emdash\\~x\\par"
+                    "\\pard\\qr {\\cf0\\super 2}nd\\par}");
+    const TWrittenWordFile file(trip.Bytes);
+    EXPECT_EQ(file.PieceFc(), 0x40000000u + 2 * 1536);
+    const uint32_t characters = LongAt(file.Main, 76);
+    EXPECT_EQ(LongAt(file.Main, 28) - LongAt(file.Main, 24), characters); // a byte each
+    EXPECT_EQ(std::string(file.Main.begin() + 1536, file.Main.begin() + 1547), "Hello boldi");
+    EXPECT_EQ(MainText(trip.Read), MainText(trip.Source));
+    ExpectSameFormats(trip.Source, trip.Read);
+    // No pictures: no data stream, and the block says so.
+    EXPECT_FALSE(file.File.HasStream(WordDataStreamName));
+    EXPECT_EQ(WordAt(file.Main, 10) & 0x0008, 0);
+    EXPECT_TRUE(file.File.HasStream(SummaryInformationStreamName));
+}
+
+// Text another code page's font holds, the euro sign and characters kept as Unicode need
+// two bytes a character.
+TEST(WordDocWriting, TextBeyondWesternIsWrittenTwoBytesACharacter)
+{
+    const char* const documents[] = {
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fcharset161 Arial Greek;}}"
+        "\\pard Alpha {\\f1 \\'e1\\'e2\\'e3} beta\\par}",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\pard Price \\'80 5\\par}",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\pard Omega \\u937? end\\par}",
+    };
+    for (const char* rtf : documents) {
+        SCOPED_TRACE(rtf);
+        TRoundTrip trip(rtf);
+        const TWrittenWordFile file(trip.Bytes);
+        EXPECT_EQ(file.PieceFc(), 1536u);
+        EXPECT_EQ(LongAt(file.Main, 28) - LongAt(file.Main, 24), 2 * LongAt(file.Main, 76));
+        EXPECT_EQ(MainText(trip.Read), MainText(trip.Source));
+        ExpectSameFormats(trip.Source, trip.Read);
+    }
+}
+
+TEST(WordDocWriting, TypographicSpacesKeepTheirCharactersInTwoBytes)
+{
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(doc, "{\\rtf1\\ansi a\\par}"));
+    TParagraphBuilder(*doc.Par(0)).Text("a").Special(ccEmSpace).Text("b").Special(ccEnSpace).End();
+    const TWrittenWordFile file(WrittenDoc(doc));
+    EXPECT_EQ(file.PieceFc(), 1536u);
+    const std::vector<uint8_t> text(file.Main.begin() + 1536, file.Main.begin() + 1546);
+    EXPECT_EQ(text, (std::vector<uint8_t> { 'a', 0, 0x03, 0x20, 'b', 0, 0x02, 0x20, 13, 0 }));
+}
+
+TEST(WordDocWriting, AHangingListParagraphGetsAStopAtItsIndentAndTheLevelsFields)
+{
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(doc, "{\\rtf1\\ansi Item\\par}"));
+    auto list = std::make_unique<TAutoList>();
+    list->Levels[0].ParFormat[TParAttr::Alignment] = 0;
+    const int32_t id = doc.ListTable.Add(std::move(list));
+    TParFormat& format = doc.Par(0)->Format;
+    format[TParAttr::List] = id;
+    format[TParAttr::ListLevel] = 0;
+    format[TParAttr::LeftIndent] = 720;
+    format[TParAttr::FirstIndent] = -360;
+    format[TParAttr::Alignment] = 0; // as the style has it
+    const std::vector<uint8_t> papx = FirstParagraphList(TWrittenWordFile(WrittenDoc(doc)));
+    // One stop added at 720 twips, of the list-tab kind.
+    EXPECT_TRUE(Holds(papx, { 0x0D, 0xC6, 5, 0, 1, 0xD0, 0x02, 6 }));
+    // The alignment the level sets, although the style has it.
+    EXPECT_TRUE(Holds(papx, { 0x61, 0x24, 0 }));
+}
+
+// A range may start and end inside paragraphs: the text starts in the format in force
+// there, and the cut paragraph still ends with a mark.
+TEST(WordDocWriting, ARangeInsideAParagraphKeepsItsFormatAndGetsAMark)
+{
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(doc, "{\\rtf1\\ansi He{\\b llo wor}ld\\par Next\\par}"));
+    const TTextRange range { { 0, 3 }, { 0, 10 } };
+    const std::vector<uint8_t> bytes = WrittenDoc(doc, &range);
+    EXPECT_EQ(WrittenText(TWrittenWordFile(bytes)), "lo worl\r");
+    TDoc read(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(read, std::string(bytes.begin(), bytes.end()), fmtWordBinary));
+    EXPECT_EQ(ParagraphText(read, 0), u"lo worl\x02");
+    for (const auto& [offset, bold] : { std::pair { 0, 1 }, { 5, 1 }, { 6, 0 } }) {
+        TCharFormat format;
+        read.GetCharFormatInPar(0, offset + 1, format);
+        EXPECT_EQ(format[TCharAttr::Bold], bold) << offset;
+    }
+}
+
+// A range that ends in a table cell takes the rest of the row and a paragraph after it
+// along; a copy that leaves the row open does not.
+TEST(WordDocWriting, ARangeEndingInACellWritesItsRowWhole)
+{
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(doc, "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\cellx3000 "
+                                    "\\intbl A\\cell\\intbl B\\cell\\intbl C\\cell\\row"
+                                    "\\pard After\\par}"));
+    ASSERT_EQ(ParagraphText(doc, 1), u"B\x04");
+    const TTextRange range { { 0, 0 }, { 1, doc.Par(1)->Length() } };
+    const struct
+    {
+        uint16_t Flags;
+        std::string Text;
+    } cases[] = {
+        { 0, "A\x07"
+             "B\x07"
+             "C\x07"
+             "\x07\r" },
+        { sfNoRowClose, "A\x07"
+                        "B\x07" },
+        { sfNoParAfterRow, "A\x07"
+                           "B\x07" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Flags);
+        const TWrittenWordFile file(WrittenDoc(doc, &range, c.Flags));
+        EXPECT_EQ(WrittenText(file), c.Text);
+    }
+}
+
+// Enough paragraphs and format changes for several pages of each kind: every run is found
+// on its page through the bin tables.
+TEST(WordDocWriting, ALongDocumentSpreadsItsRunsOverPages)
+{
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}";
+    for (int p = 0; p < 300; ++p) {
+        rtf += p % 3 == 0   ? "\\pard\\qc "
+               : p % 3 == 1 ? "\\pard\\li" + std::to_string(20 * p) + " "
+                            : "\\pard ";
+        rtf += "Line " + std::to_string(p) + " {\\b bold} {\\fs" + std::to_string(16 + p % 40) +
+               " sized} {\\f1\\i face}\\par";
+    }
+    rtf += "}";
+    TRoundTrip trip(rtf);
+    const TWrittenWordFile file(trip.Bytes);
+    EXPECT_GT(LongAt(file.Main, 116), 2u); // character pages
+    EXPECT_GT(LongAt(file.Main, 128), 2u); // paragraph pages
+    EXPECT_EQ(MainText(trip.Read), MainText(trip.Source));
+    ExpectSameFormats(trip.Source, trip.Read);
+}
