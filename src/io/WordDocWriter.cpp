@@ -5,6 +5,9 @@
 #include "formats/WinWord.h"
 #include "io/SaveState.h"
 #include "io/WordWriterDocument.h"
+#include "io/WordWriterStyles.h"
+#include "model/Doc.h"
+#include "model/StyleList.h"
 #include "io/WordWriterText.h"
 
 namespace {
@@ -113,7 +116,7 @@ void TWordFib::SetLong(size_t offset, uint32_t value)
     SetWord(offset + 2, static_cast<uint16_t>(value >> 16));
 }
 
-TWordDocWriter::TWordDocWriter(TSaveState& save) : m_save(save)
+TWordDocWriter::TWordDocWriter(TSaveState& save) : Styles(*save.Doc.Styles), m_save(save)
 {
     // The block is written last, in the room kept for it here.
     Main.Bytes().resize(TWordFib::Size, 0);
@@ -150,10 +153,16 @@ uint8_t WriteWordDoc(TSaveState& save)
     writer.Indexes.FontIndexes = fonts.Indexes;
     writer.Indexes.Census = &save;
     writer.Indexes.TablesAsTables = RangeExceedsCell(save.Doc, save.Options.Range);
-    // The style sheet comes first in the table stream, once the style writer is part of
-    // the save; until then every paragraph names the first style.
+    const TWordStyleIdentifiers styles = AssignIstds(writer.Styles, save.Doc, writer.Indexes);
+    const TWordPictureBullets bullets = IndexPictureBullets(save);
+    const TWordTableExtent sheet = WriteStylesheet(styles, writer.Indexes, writer.Table.Bytes());
+    writer.Fib.Set(TWordFibPair::Stshf, sheet.Fc, sheet.Lcb);
     WriteWordText(writer);
     // The lists follow the text (and the notes, bookmarks and fields) in the table stream.
+    const TWordListTables lists = WriteLists(save, bullets, writer.Indexes, writer.Table.Bytes());
+    writer.Fib.Set(TWordFibPair::PlfLst, lists.PlfLst.Fc, lists.PlfLst.Lcb);
+    writer.Fib.Set(TWordFibPair::PlfLfo, lists.PlfLfo.Fc, lists.PlfLfo.Lcb);
+    writer.Fib.Set(TWordFibPair::SttbListNames, lists.SttbListNames.Fc, lists.SttbListNames.Lcb);
     WriteClx(writer);
 
     uint32_t fc = writer.Table.Position();

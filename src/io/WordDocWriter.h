@@ -4,6 +4,7 @@
 // built in memory and stored in one compound file, which goes out through the save
 // routine's output in one piece (the save routine makes the replacement atomic).
 
+#include "io/SaveStyles.h"
 #include "io/WordWriterProperties.h"
 
 #include <array>
@@ -148,6 +149,8 @@ public:
     TWordStream Table; // every table structure ("1Table")
     TWordStream Data;  // pictures and over-long paragraph lists; stored only when used
     TWordFib Fib;
+    // The styles the file holds: the document's and the save's own; Indexes names them.
+    TSaveStyles Styles;
     TWordPropertyIndexes Indexes;
     TWordHugePapxMemo HugePapx;
     // The text: two bytes a character when it needs them, else one.

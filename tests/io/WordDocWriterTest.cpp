@@ -1,4 +1,7 @@
 #include "io/WordDocWriter.h"
+#include "model/AutoList.h"
+#include "model/Style.h"
+#include "model/StyleList.h"
 
 #include "DocumentIoSupport.h"
 #include "formats/CompoundFile.h"
@@ -405,5 +408,36 @@ TEST(WordDocWriting, ALongDocumentSpreadsItsRunsOverPages)
     EXPECT_GT(LongAt(file.Main, 116), 2u); // character pages
     EXPECT_GT(LongAt(file.Main, 128), 2u); // paragraph pages
     EXPECT_EQ(MainText(trip.Read), MainText(trip.Source));
+    ExpectSameFormats(trip.Source, trip.Read);
+}
+
+// Paragraphs keep their styles and their lists: the style sheet and the list tables come
+// with the text.
+TEST(WordDocWriting, StylesAndListsReadBackWithTheirParagraphs)
+{
+    TRoundTrip trip("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}"
+                    "{\\stylesheet{\\s0 Normal;}{\\s1\\b\\fs32 heading 1;}"
+                    "{\\s20\\i\\sbasedon0 Quotation;}}"
+                    "{\\*\\listtable{\\list\\listtemplateid1\\listsimple"
+                    "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+                    "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid7}}"
+                    "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+                    "\\pard\\s1 Title\\par"
+                    "\\pard\\s20 Quoted words\\par"
+                    "\\pard\\ls1\\fi-360\\li720 first\\par"
+                    "\\pard\\ls1\\fi-360\\li720 second\\par}");
+    ASSERT_EQ(trip.Read.StoryCounts[siMainText], trip.Source.StoryCounts[siMainText]);
+    const auto styleName = [](TDoc& doc, int32_t paragraph) {
+        const TStyle* style = doc.Styles->Find(doc.Par(paragraph)->Format[TParAttr::Style]);
+        return style ? style->Name : std::string("(none)");
+    };
+    for (int32_t p = 0; p < 4; ++p)
+        EXPECT_EQ(styleName(trip.Read, p), styleName(trip.Source, p)) << "paragraph " << p;
+    for (const int32_t p : { 2, 3 }) {
+        const TAutoList* list = trip.Read.ListById(trip.Read.Par(p)->Format[TParAttr::List]);
+        ASSERT_NE(list, nullptr) << "paragraph " << p;
+        EXPECT_TRUE(list->LevelIsNumbered(0));
+    }
+    EXPECT_EQ(trip.Read.Par(2)->Format[TParAttr::List], trip.Read.Par(3)->Format[TParAttr::List]);
     ExpectSameFormats(trip.Source, trip.Read);
 }
