@@ -6,9 +6,9 @@
 #include "io/SaveState.h"
 #include "io/WordWriterDocument.h"
 #include "io/WordWriterStyles.h"
+#include "io/WordWriterText.h"
 #include "model/Doc.h"
 #include "model/StyleList.h"
-#include "io/WordWriterText.h"
 
 namespace {
 

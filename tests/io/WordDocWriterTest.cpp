@@ -1,7 +1,4 @@
 #include "io/WordDocWriter.h"
-#include "model/AutoList.h"
-#include "model/Style.h"
-#include "model/StyleList.h"
 
 #include "DocumentIoSupport.h"
 #include "formats/CompoundFile.h"
@@ -13,6 +10,8 @@
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/ParagraphStream.h"
+#include "model/Style.h"
+#include "model/StyleList.h"
 #include "support/ParagraphBuilder.h"
 
 #include <algorithm>
