@@ -34,8 +34,9 @@ constexpr std::array<std::pair<int32_t, int32_t>, 2> WideBorderTypes = { {
 
 constexpr int32_t White = 0xFFFFFF;
 constexpr uint8_t ShadingOperandSize = 10;
-constexpr uint8_t WidthInTwips = 3;     // ftsDxa
-constexpr uint8_t WidthInFiftieths = 2; // ftsPercent
+constexpr int32_t MaxOperandLength = 0xFF; // what a length byte counts
+constexpr uint8_t WidthInTwips = 3;        // ftsDxa
+constexpr uint8_t WidthInFiftieths = 2;    // ftsPercent
 constexpr uint8_t PaddingOperandSize = 6;
 constexpr size_t CellDescriptorSize = 20;
 constexpr size_t CellDefinitionFixedSize = 4;
@@ -195,10 +196,12 @@ void AddIndexShading(const TWrittenCells& cells, int32_t span, std::vector<uint8
     }
 }
 
-// The shading with its full colour, foreground automatic, clear pattern.
-void AddColorShading(uint16_t code, const TWrittenCells& cells, int32_t span,
+// The shading with its full colour, foreground automatic, clear pattern. Its length byte
+// holds the records of 25 cells: cells beyond keep the colour index given before.
+void AddColorShading(uint16_t code, const TWrittenCells& cells, int32_t shaded,
                      std::vector<uint8_t>& out)
 {
+    const int32_t span = std::min<int32_t>(shaded, MaxOperandLength / ShadingOperandSize);
     AddCode(out, code);
     out.push_back(static_cast<uint8_t>(ShadingOperandSize * span));
     for (int32_t i = 0; i < span; ++i) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -216,6 +217,28 @@ TEST_F(WordWriterTablesTest, CellsOutsideTheSavedParagraphsAreLeftOut)
         // A row the save cuts has no preferred width of its own.
         EXPECT_FALSE(Holds(list, 0xF614));
     }
+}
+
+TEST_F(WordWriterTablesTest, FullColourShadingOfWideRowsStaysWithinItsLengthByte)
+{
+    // 30 cells: the full-colour records of all of them would need 300 bytes.
+    TTableRow& row = m_table.Row(std::vector<std::vector<std::string>>(30, { "x" }), 300);
+    const int32_t rowEnd = m_doc.StoryCounts[siMainText] - 1;
+    row.Cells[0].Shading = OffPalette;
+    row.Cells[29].Shading = OffPalette;
+    const std::vector<uint8_t> list = Sprms(rowEnd);
+    // The list walks property by property to its end, the raw shading last.
+    const auto found = Properties(list);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.back().first, 0xD670);
+    EXPECT_EQ(found.back().second + 3 + 10 * 25, list.size());
+    const TWordParProps props = ReadBack(list);
+    ASSERT_EQ(props.CellCount, 30);
+    EXPECT_EQ(props.Cells[0].Shading, OffPalette);
+    // Past the first 25 cells the colour index table's nearest colour stands.
+    EXPECT_NE(props.Cells[29].Shading, ColorAuto);
+    EXPECT_NE(props.Cells[29].Shading, NotSet);
+    EXPECT_EQ(props.Cells[28].Shading, ColorAuto);
 }
 
 TEST_F(WordWriterTablesTest, TheIndentIsTheSmallestTextEdgeOfTheSavedRows)
