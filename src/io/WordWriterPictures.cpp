@@ -8,7 +8,6 @@
 #include "model/DocObject.h"
 #include "model/DocObjectImage.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
