@@ -1,4 +1,5 @@
 #include "model/Doc.h"
+#include "support/MainTextParagraphs.h"
 
 #include <gtest/gtest.h>
 
@@ -91,24 +92,6 @@ TEST(ColumnGeometry, ExplicitColumnsAndFitting)
 
 namespace {
 
-// Appends a main-text paragraph "x" ended by a paragraph mark, or by a section break
-// naming the section.
-void AddParagraph(TDoc& doc, const TSection* endsSection = nullptr)
-{
-    TPar* par = NewParagraph(&doc);
-    par->Stream.AppendString("x");
-    par->Codes.AppendString("x");
-    if (endsSection) {
-        AppendObjectItem(par->Stream, tkSectionBreak, endsSection->Id);
-        par->Codes.AppendByte(ccSectionBreak);
-    } else {
-        AppendObjectItem(par->Stream, tkSpecialChar, ccParagraphMark);
-        par->Codes.AppendByte(ccParagraphMark);
-    }
-    doc.Paragraphs.insert(doc.Paragraphs.begin() + doc.StoryCounts[siMainText], par);
-    ++doc.StoryCounts[siMainText];
-}
-
 // Main text: paragraphs 0-1 in section a, 2-3 in section b, 4 in the final section.
 struct ThreeSections
 {
@@ -119,11 +102,11 @@ struct ThreeSections
         doc.StoryCounts = { 0, 0, 0, 0 };
         a = doc.NewSection();
         b = doc.NewSection();
-        AddParagraph(doc);
-        AddParagraph(doc, a);
-        AddParagraph(doc);
-        AddParagraph(doc, b);
-        AddParagraph(doc);
+        AppendMainTextParagraph(doc);
+        AppendMainTextParagraph(doc, a);
+        AppendMainTextParagraph(doc);
+        AppendMainTextParagraph(doc, b);
+        AppendMainTextParagraph(doc);
         doc.SetFlag(dfSectionBoundsDirty, true);
     }
 
@@ -137,7 +120,7 @@ struct ThreeSections
 TEST(Sections, OneSectionCoversTheMainText)
 {
     TDoc doc;
-    AddParagraph(doc);
+    AppendMainTextParagraph(doc);
     doc.SetFlag(dfSectionBoundsDirty, true);
     TSection* only = doc.SectionOfParagraph(1);
     EXPECT_EQ(only->FirstParagraph, 0);
@@ -174,7 +157,7 @@ TEST(Sections, ContinuousBreakStartsNoNewPageSetup)
 TEST(Sections, NotesInContinuousViewsBelongToTheLastMainParagraph)
 {
     ThreeSections t;
-    AddParagraph(t.doc);
+    AppendMainTextParagraph(t.doc);
     TPar* note = NewParagraph(&t.doc);
     t.doc.Paragraphs.push_back(note);
     t.doc.StoryCounts[siFootnotes] = 1;
