@@ -204,3 +204,41 @@ uint8_t Word6OperandSize(uint8_t sprm);
 // The two-byte property code that the 7-bit index of a piece's single-property modifier
 // stands for; 0 for an index without one.
 uint16_t Prm0PropertyCode(uint8_t index);
+
+// The offset and length pairs of the FIB by their index in the Word 97 order (the Word 6
+// FIB keeps the same order from 0x58 up to fcSttbfAtnbkmk and moves the rest). The reader
+// and the writer share them.
+enum TWordFibPair : int
+{
+    fpStshf = 1,
+    fpPlcffndRef = 2,
+    fpPlcffndTxt = 3,
+    fpPlcfSed = 6,
+    fpPlcfHdd = 11,
+    fpPlcfBteChpx = 12,
+    fpPlcfBtePapx = 13,
+    fpSttbfFfn = 15,
+    fpPlcfFldMom = 16,
+    fpPlcfFldHdr = 17,
+    fpPlcfFldFtn = 18,
+    fpSttbfBkmk = 21,
+    fpPlcfBkf = 22,
+    fpPlcfBkl = 23,
+    fpDop = 31,
+    fpSttbfAssoc = 32,
+    fpClx = 33,
+    fpPlcSpaMom = 40,
+    fpPlcSpaHdr = 41,
+    fpPlcfendRef = 46,
+    fpPlcfendTxt = 47,
+    fpPlcfFldEdn = 48,
+    fpDggInfo = 50,
+    fpPlcftxbxTxt = 56,
+    fpPlcfFldTxbx = 57,
+    fpPlcfHdrtxbxTxt = 58,
+    fpPlcffldHdrTxbx = 59,
+    fpPlfLst = 73,
+    fpPlfLfo = 74,
+    fpPlcfBteLvc = 86,
+    fpSttbListNames = 91,
+};

@@ -33,6 +33,9 @@ constexpr size_t LongCountOffset = 62;
 constexpr uint16_t LongCount = 22;
 constexpr size_t PairCountOffset = 152;
 constexpr uint16_t PairCount = 164;
+// The pairs follow the count, eight bytes each (fc, then lcb).
+constexpr size_t FirstPairOffset = 154;
+constexpr size_t PairSize = 8;
 // Where a block of 108 pairs would keep its newer counts: readers of such blocks find them
 // there, inside the 109th pair's fc, which readers of 164 pairs pass over.
 constexpr size_t ShortBlockNewCountOffset = 1018;
@@ -69,7 +72,7 @@ void TWordStream::PadTo(uint32_t alignment)
         m_bytes.resize(m_bytes.size() + alignment - Position() % alignment, 0);
 }
 
-TWordFib::TWordFib()
+TWordFibBlock::TWordFibBlock()
 {
     SetWord(IdentOffset, WordIdent);
     SetWord(FibVersionOffset, FibVersion);
@@ -87,30 +90,31 @@ TWordFib::TWordFib()
     Set(TWordFibCount::FcMac, WordTextStart);
 }
 
-void TWordFib::Set(TWordFibCount field, uint32_t value)
+void TWordFibBlock::Set(TWordFibCount field, uint32_t value)
 {
     SetLong(static_cast<size_t>(field), value);
 }
 
-void TWordFib::Set(TWordFibPair pair, uint32_t fc, uint32_t lcb)
+void TWordFibBlock::Set(TWordFibPair pair, uint32_t fc, uint32_t lcb)
 {
-    SetLong(static_cast<size_t>(pair), fc);
-    SetLong(static_cast<size_t>(pair) + 4, lcb);
+    const size_t offset = FirstPairOffset + PairSize * static_cast<size_t>(pair);
+    SetLong(offset, fc);
+    SetLong(offset + PairSize / 2, lcb);
 }
 
-void TWordFib::SetHasPictures()
+void TWordFibBlock::SetHasPictures()
 {
     const auto flags = static_cast<uint16_t>(m_bytes[FlagsOffset] | m_bytes[FlagsOffset + 1] << 8);
     SetWord(FlagsOffset, flags | HasPicturesFlag);
 }
 
-void TWordFib::SetWord(size_t offset, uint16_t value)
+void TWordFibBlock::SetWord(size_t offset, uint16_t value)
 {
     m_bytes[offset] = static_cast<uint8_t>(value);
     m_bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-void TWordFib::SetLong(size_t offset, uint32_t value)
+void TWordFibBlock::SetLong(size_t offset, uint32_t value)
 {
     SetWord(offset, static_cast<uint16_t>(value));
     SetWord(offset + 2, static_cast<uint16_t>(value >> 16));
@@ -119,7 +123,7 @@ void TWordFib::SetLong(size_t offset, uint32_t value)
 TWordDocWriter::TWordDocWriter(TSaveState& save) : Styles(*save.Doc.Styles), m_save(save)
 {
     // The block is written last, in the room kept for it here.
-    Main.Bytes().resize(TWordFib::Size, 0);
+    Main.Bytes().resize(TWordFibBlock::Size, 0);
 }
 
 TDoc& TWordDocWriter::Doc()
@@ -156,24 +160,24 @@ uint8_t WriteWordDoc(TSaveState& save)
     const TWordStyleIdentifiers styles = AssignIstds(writer.Styles, save.Doc, writer.Indexes);
     const TWordPictureBullets bullets = IndexPictureBullets(save);
     const TWordTableExtent sheet = WriteStylesheet(styles, writer.Indexes, writer.Table.Bytes());
-    writer.Fib.Set(TWordFibPair::Stshf, sheet.Fc, sheet.Lcb);
+    writer.Fib.Set(fpStshf, sheet.Fc, sheet.Lcb);
     WriteWordText(writer);
     // The lists follow the text (and the notes, bookmarks and fields) in the table stream.
     const TWordListTables lists = WriteLists(save, bullets, writer.Indexes, writer.Table.Bytes());
-    writer.Fib.Set(TWordFibPair::PlfLst, lists.PlfLst.Fc, lists.PlfLst.Lcb);
-    writer.Fib.Set(TWordFibPair::PlfLfo, lists.PlfLfo.Fc, lists.PlfLfo.Lcb);
-    writer.Fib.Set(TWordFibPair::SttbListNames, lists.SttbListNames.Fc, lists.SttbListNames.Lcb);
+    writer.Fib.Set(fpPlfLst, lists.PlfLst.Fc, lists.PlfLst.Lcb);
+    writer.Fib.Set(fpPlfLfo, lists.PlfLfo.Fc, lists.PlfLfo.Lcb);
+    writer.Fib.Set(fpSttbListNames, lists.SttbListNames.Fc, lists.SttbListNames.Lcb);
     WriteClx(writer);
 
     uint32_t fc = writer.Table.Position();
     WriteFontTable(fonts, writer.Table.Bytes());
-    writer.Fib.MarkPair(TWordFibPair::SttbfFfn, fc, writer.Table);
+    writer.Fib.MarkPair(fpSttbfFfn, fc, writer.Table);
     fc = writer.Table.Position();
     WriteDop(save.Doc, writer.Table.Bytes());
-    writer.Fib.MarkPair(TWordFibPair::Dop, fc, writer.Table);
+    writer.Fib.MarkPair(fpDop, fc, writer.Table);
     fc = writer.Table.Position();
     WriteAssocAndSummary(save.Doc, writer.Table.Bytes(), writer.Summary);
-    writer.Fib.MarkPair(TWordFibPair::SttbfAssoc, fc, writer.Table);
+    writer.Fib.MarkPair(fpSttbfAssoc, fc, writer.Table);
 
     writer.FinishMainStream();
     const std::vector<uint8_t> file = writer.TakeContainer();

@@ -4,6 +4,7 @@
 // built in memory and stored in one compound file, which goes out through the save
 // routine's output in one piece (the save routine makes the replacement atomic).
 
+#include "formats/WinWord.h"
 #include "io/SaveStyles.h"
 #include "io/WordWriterProperties.h"
 
@@ -36,36 +37,6 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-// The fc/lcb pairs of the file information block that the writer fills, by the offset of
-// their fc (the lcb follows four bytes later).
-enum class TWordFibPair : uint16_t
-{
-    Stshf = 162,
-    PlcffndRef = 170,
-    PlcffndTxt = 178,
-    PlcfSed = 202,
-    PlcfHdd = 242,
-    PlcfBteChpx = 250,
-    PlcfBtePapx = 258,
-    SttbfFfn = 274,
-    PlcfFldMom = 282,
-    PlcfFldHdr = 290,
-    PlcfFldFtn = 298,
-    SttbfBkmk = 322,
-    PlcfBkf = 330,
-    PlcfBkl = 338,
-    Dop = 402,
-    SttbfAssoc = 410,
-    Clx = 418,
-    PlcfendRef = 522,
-    PlcfendTxt = 530,
-    PlcfFldEdn = 538,
-    PlfLst = 738,
-    PlfLfo = 746,
-    PlcfBteLvc = 842,
-    SttbListNames = 882,
-};
-
 // The 4-byte counts of the file information block, by offset.
 enum class TWordFibCount : uint16_t
 {
@@ -83,13 +54,14 @@ enum class TWordFibCount : uint16_t
 
 // The file information block: 1,536 bytes at the start of "WordDocument" that locate
 // everything else. A new one holds the values every file of this writer has.
-class TWordFib
+class TWordFibBlock
 {
 public:
     static constexpr size_t Size = 1536;
 
-    TWordFib();
+    TWordFibBlock();
     void Set(TWordFibCount field, uint32_t value);
+    // An fc/lcb pair, by its index in the block's pairs.
     void Set(TWordFibPair pair, uint32_t fc, uint32_t lcb);
     // The pair's fc is the table stream's position now; its lcb what was written since.
     void MarkPair(TWordFibPair pair, uint32_t fc, const TWordStream& table)
@@ -124,7 +96,7 @@ struct TWordSectionEnd
 };
 
 // The text starts right after the block.
-inline constexpr uint32_t WordTextStart = TWordFib::Size;
+inline constexpr uint32_t WordTextStart = TWordFibBlock::Size;
 
 // One run of the writer: the streams, the file information block, and what the property
 // lists need to name fonts, styles and lists by their numbers in the file.
@@ -148,7 +120,7 @@ public:
     TWordStream Main;  // the text and the formatted disk pages, after the block
     TWordStream Table; // every table structure ("1Table")
     TWordStream Data;  // pictures and over-long paragraph lists; stored only when used
-    TWordFib Fib;
+    TWordFibBlock Fib;
     // The styles the file holds: the document's and the save's own; Indexes names them.
     TSaveStyles Styles;
     TWordPropertyIndexes Indexes;

@@ -540,7 +540,7 @@ void WriteListCachePage(TWordDocWriter& writer, uint32_t textStart, uint32_t tex
     writer.Table.AppendLong(textStart);
     writer.Table.AppendLong(textEnd);
     writer.Table.AppendLong(pageNumber);
-    writer.Fib.MarkPair(TWordFibPair::PlcfBteLvc, fc, writer.Table);
+    writer.Fib.MarkPair(fpPlcfBteLvc, fc, writer.Table);
     writer.Fib.Set(TWordFibCount::CpnBteLvc, 1);
 }
 
@@ -677,7 +677,7 @@ void WriteFkpPages(const TWordFkpPages& pages, TWordDocWriter& writer)
     for (uint32_t i = 0; i < all.size(); ++i)
         writer.Table.AppendLong(firstPage + i);
     const bool chars = pages.Kind() == TWordFkpKind::Chpx;
-    writer.Fib.MarkPair(chars ? TWordFibPair::PlcfBteChpx : TWordFibPair::PlcfBtePapx, fc,
+    writer.Fib.MarkPair(chars ? fpPlcfBteChpx : fpPlcfBtePapx, fc,
                         writer.Table);
     writer.Fib.Set(chars ? TWordFibCount::CpnBteChp : TWordFibCount::CpnBtePap,
                    static_cast<uint32_t>(all.size()));
@@ -738,5 +738,5 @@ void WriteClx(TWordDocWriter& writer)
     table.AppendWord(0);
     table.AppendLong(writer.Piece.StoredFc);
     table.AppendWord(0);
-    writer.Fib.MarkPair(TWordFibPair::Clx, fc, table);
+    writer.Fib.MarkPair(fpClx, fc, table);
 }

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(WordDocWriterTest, TheBlockHoldsTheValuesEveryFileHas)
 {
-    const TWordFib fib;
+    const TWordFibBlock fib;
     const std::span<const uint8_t> bytes = fib.Bytes();
     ASSERT_EQ(bytes.size(), 1536u);
     const struct
@@ -87,12 +87,12 @@ TEST_F(WordDocWriterTest, TheBlockHoldsTheValuesEveryFileHas)
 
 TEST_F(WordDocWriterTest, PairsAndPicturesGoWhereReadersLookForThem)
 {
-    TWordFib fib;
+    TWordFibBlock fib;
     TWordStream table;
     table.Append(std::vector<uint8_t>(10, 7));
     const uint32_t fc = table.Position();
     table.Append(std::vector<uint8_t>(22, 1));
-    fib.MarkPair(TWordFibPair::Dop, fc, table);
+    fib.MarkPair(fpDop, fc, table);
     fib.SetHasPictures();
     EXPECT_EQ(LongAt(fib.Bytes(), 402), 10u);
     EXPECT_EQ(LongAt(fib.Bytes(), 406), 22u);
