@@ -3,6 +3,9 @@
 #include "foundation/CodePages.h"
 #include "io/SaveDocument.h"
 #include "io/SaveState.h"
+#include "io/WordWriterPictures.h"
+#include "io/WordWriterSections.h"
+#include "io/WordWriterTables.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/Par.h"
@@ -160,7 +163,6 @@ private:
     void WriteTag(const TStreamItem& item, bool lastOfRange);
     void WriteBytes(const uint8_t* bytes, int32_t count);
     void WritePicture(int32_t objectId);
-    static bool BuildPictureBlock(const TDocObject& object, std::vector<uint8_t>& block);
     void WriteChar(uint16_t narrow, uint16_t wide);
     void SetFormatField(int field, int32_t value);
     // Ends the pending character run at the current position.
@@ -194,6 +196,9 @@ private:
     int32_t m_codePage { static_cast<int32_t>(WesternCodePage) };
     uint32_t m_runStart { 0 };
     uint32_t m_parStart { 0 };
+    // The table indent of the table that ends at m_tableIndentUntil.
+    int32_t m_tableIndentUntil { -1 };
+    int32_t m_tableIndent { 0 };
 };
 
 uint32_t TWordTextWriter::WriteWordRange(const TTextRange& range)
@@ -342,23 +347,15 @@ void TWordTextWriter::WriteTag(const TStreamItem& item, bool lastOfRange)
 // A picture is a character of its own whose list names its block in the data stream.
 void TWordTextWriter::WritePicture(int32_t objectId)
 {
-    const TDocObject* object = m_doc.ObjectById(objectId);
-    std::vector<uint8_t> block;
-    if (object == nullptr || !BuildPictureBlock(*object, block))
+    TDocObject* object = m_doc.ObjectById(objectId);
+    if (object == nullptr)
         return;
     std::vector<uint8_t> extra;
-    AddSprmLong(extra, WordSprmCode::CPicLocation, m_writer.Data.Position());
+    AddSprmLong(extra, WordSprmCode::CPicLocation,
+                BuildPictureData(*object, m_writer.Data.Bytes()));
     AddSprmByte(extra, WordSprmCode::CFSpec, 1);
-    m_writer.Data.Append(block);
     WriteSpecialRun(PictureChar, extra);
     m_writer.Fib.SetHasPictures();
-}
-
-// The picture writer makes the block; until it is part of the save, pictures are left out
-// of the text rather than pointing at a block that is not there.
-bool TWordTextWriter::BuildPictureBlock(const TDocObject& object, std::vector<uint8_t>& block)
-{
-    return false;
 }
 
 void TWordTextWriter::WriteBytes(const uint8_t* bytes, int32_t count)
@@ -461,9 +458,21 @@ void TWordTextWriter::EndParagraph(int32_t paragraph)
     AddPapxRun(ParRuns, m_parStart, Fc(), papx);
 }
 
-// The paragraph that ends a table row carries the row's properties; the table-row writer
-// appends them once it is part of the save.
-void TWordTextWriter::AppendRowSprms(int32_t paragraph, std::vector<uint8_t>& papx) {}
+// The paragraph that ends a table row carries the row's properties. The table indent
+// looks at every row of the table: it is found once per table.
+void TWordTextWriter::AppendRowSprms(int32_t paragraph, std::vector<uint8_t>& papx)
+{
+    if (!m_writer.Indexes.TablesAsTables || !m_doc.IsRowMarkPar(paragraph))
+        return;
+    const TTextRange& range = m_save.Options.Range;
+    const TWordSavedParagraphs saved { range.Start.Paragraph, range.End.Paragraph };
+    if (paragraph > m_tableIndentUntil) {
+        std::vector<TTableRow*> rows;
+        m_tableIndentUntil = m_doc.GetTableRowsOf(paragraph, rows).End.Paragraph;
+        m_tableIndent = WordTableIndent(m_doc, paragraph, saved);
+    }
+    BuildRowSprms(m_doc, paragraph, saved, m_tableIndent, m_writer.Indexes, papx);
+}
 
 const TListLevel* TWordTextWriter::ListLevelOf(const TPar& par) const
 {
@@ -677,8 +686,7 @@ void WriteFkpPages(const TWordFkpPages& pages, TWordDocWriter& writer)
     for (uint32_t i = 0; i < all.size(); ++i)
         writer.Table.AppendLong(firstPage + i);
     const bool chars = pages.Kind() == TWordFkpKind::Chpx;
-    writer.Fib.MarkPair(chars ? fpPlcfBteChpx : fpPlcfBtePapx, fc,
-                        writer.Table);
+    writer.Fib.MarkPair(chars ? fpPlcfBteChpx : fpPlcfBtePapx, fc, writer.Table);
     writer.Fib.Set(chars ? TWordFibCount::CpnBteChp : TWordFibCount::CpnBtePap,
                    static_cast<uint32_t>(all.size()));
 }
@@ -702,6 +710,27 @@ bool NeedsUnicodeText(TSaveState& save)
     return false;
 }
 
+namespace {
+
+// The sections of the text: each break ends the section it names; the last part, up to
+// the end of everything written, belongs to the section of the range's last paragraph.
+void WriteSectionTable(TWordDocWriter& writer, uint32_t characters)
+{
+    TDoc& doc = writer.Doc();
+    std::vector<TWordSectionPiece> pieces;
+    for (const TWordSectionEnd& end : writer.SectionEnds)
+        if (const TSection* section = doc.SectionById(end.SectionId))
+            pieces.push_back({ end.Cp, section });
+    const int32_t last =
+        std::clamp(writer.Save().Options.Range.End.Paragraph, 0, doc.ParCount() - 1);
+    pieces.push_back({ characters, doc.SectionOfParagraph(last) });
+    const TWordTableBlock table =
+        WriteSections(doc, pieces, writer.Main.Bytes(), writer.Table.Bytes());
+    writer.Fib.Set(fpPlcfSed, table.Fc, table.Lcb);
+}
+
+} // namespace
+
 void WriteWordText(TWordDocWriter& writer)
 {
     TWordStream& main = writer.Main;
@@ -721,8 +750,7 @@ void WriteWordText(TWordDocWriter& writer)
     WriteFkpPages(text.CharRuns, writer);
     WriteFkpPages(text.ParRuns, writer);
     WriteListCachePage(writer, WordTextStart, textEnd);
-    // The section table is written by the section writer from writer.SectionEnds once it
-    // is part of the save.
+    WriteSectionTable(writer, characters);
 }
 
 void WriteClx(TWordDocWriter& writer)

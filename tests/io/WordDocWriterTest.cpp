@@ -8,10 +8,13 @@
 #include "io/SaveState.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/DocObject.h"
 #include "model/Par.h"
 #include "model/ParagraphStream.h"
+#include "model/Section.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
+#include "model/TableRow.h"
 #include "support/ParagraphBuilder.h"
 
 #include <algorithm>
@@ -439,4 +442,40 @@ TEST(WordDocWriting, StylesAndListsReadBackWithTheirParagraphs)
     }
     EXPECT_EQ(trip.Read.Par(2)->Format[TParAttr::List], trip.Read.Par(3)->Format[TParAttr::List]);
     ExpectSameFormats(trip.Source, trip.Read);
+}
+
+// Tables keep their rows and cells, sections their page setup, pictures their bytes: the
+// row, section and picture writers take part in the save.
+TEST(WordDocWriting, TablesSectionsAndPicturesReadBack)
+{
+    TRoundTrip trip("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}"
+                    "\\paperw12240\\paperh15840\\margl1000"
+                    "\\pard before\\par"
+                    "\\trowd\\cellx2000\\cellx5000\\pard\\intbl a1\\cell b1\\cell\\row"
+                    "\\trowd\\cellx2000\\cellx5000\\pard\\intbl a2\\cell b2\\cell\\row"
+                    "\\pard after\\par"
+                    "\\sect\\sectd\\lndscpsxn\\pgwsxn15840\\pghsxn12240"
+                    "\\pard second section {\\pict\\pngblip\\picw2\\pich2\\picwgoal300\\pichgoal300 "
+                    "89504e470d0a1a0a0000000d4948445200000002000000020802000000fdd49a73000000114944"
+                    "4154789c63f8cfc0004460e23f03001df003fda03309890000000049454e44ae426082}"
+                    "\\par}");
+    EXPECT_EQ(MainText(trip.Read), MainText(trip.Source));
+    ExpectSameFormats(trip.Source, trip.Read);
+    const TTableRow* row = trip.Read.GetTableRow(3);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->CellCount, 2);
+    EXPECT_EQ(row->Cells[1].Right, 5000);
+    ASSERT_EQ(trip.Read.SortedSections.size(), 2u);
+    EXPECT_EQ(trip.Read.SortedSections[0]->PageParams[TPageParams::ppLeftMargin], 1000);
+    EXPECT_EQ(trip.Read.SortedSections[1]->PageParams[TPageParams::ppWidth], 15840);
+    const TWrittenWordFile file(trip.Bytes);
+    EXPECT_TRUE(file.File.HasStream(WordDataStreamName));
+    EXPECT_EQ(WordAt(file.Main, 10) & 0x0008, 0x0008);
+    const TDocObject* picture = nullptr;
+    for (int32_t id = 1; id <= trip.Read.ObjectTable.LastId(); ++id)
+        if (const TDocObject* object = trip.Read.ObjectTable.Find(id))
+            picture = object;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Format.Width, 300);
+    EXPECT_EQ(picture->Format.Height, 300);
 }

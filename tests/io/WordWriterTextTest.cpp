@@ -209,12 +209,14 @@ TEST_F(WordWriterTextTest, TheListCachePageFollowsThePages)
     EXPECT_EQ(LongAt(table, binTable + 4), 1542u);
     const size_t page = LongAt(table, binTable + 8) * 512u;
     const std::vector<uint8_t>& main = m_writer->Main.Bytes();
-    ASSERT_EQ(main.size(), page + 512);
+    // The section properties follow it.
+    ASSERT_GT(main.size(), page + 512);
     EXPECT_EQ(LongAt(main, page), 1536u);
     EXPECT_EQ(LongAt(main, page + 4), 1542u);
     EXPECT_EQ(main[page + 8], 254);
     EXPECT_EQ(
-        std::vector<uint8_t>(main.begin() + static_cast<std::ptrdiff_t>(page + 508), main.end()),
+        std::vector<uint8_t>(main.begin() + static_cast<std::ptrdiff_t>(page + 508),
+                             main.begin() + static_cast<std::ptrdiff_t>(page + 512)),
         (std::vector<uint8_t> { 2, 1, 1, 1 }));
     // The character and paragraph pages come before it, one each.
     EXPECT_EQ(LongAt(fib, 116), 1u);
