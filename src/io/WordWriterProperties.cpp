@@ -58,12 +58,6 @@ void AddSprm(std::vector<uint8_t>& out, uint16_t code, TOperand operand, int32_t
     PutOperand(out, operand, value);
 }
 
-void AddLongSprm(std::vector<uint8_t>& out, uint16_t code, uint32_t value)
-{
-    PutLE16(out, code);
-    PutLE32(out, value);
-}
-
 // A property that one or two codes carry with the same operand: the newer readers look for
 // the second, the older ones for the first.
 struct TPlainSprm
@@ -90,7 +84,7 @@ void AddTextColor(std::vector<uint8_t>& out, int32_t color)
 {
     AddSprm(out, Sprm::CIco, TOperand::Byte,
             WordColorIndexOfHighlight(FindNearestHighlightColor(color, NotSet)));
-    AddLongSprm(out, Sprm::CCv, static_cast<uint32_t>(color));
+    AppendLongSprm(out, Sprm::CCv, static_cast<uint32_t>(color));
 }
 
 // One of the highlight colours is a highlight; any other colour is a plain background
@@ -144,7 +138,7 @@ void AddCharSprm(std::vector<uint8_t>& out, TCharAttr attr, int32_t value,
                      indexes.FontIndexOf(value));
         break;
     case TCharAttr::UnderlineColor:
-        AddLongSprm(out, Sprm::CCvUl, static_cast<uint32_t>(value));
+        AppendLongSprm(out, Sprm::CCvUl, static_cast<uint32_t>(value));
         break;
     case TCharAttr::Color:
         AddTextColor(out, value);
@@ -382,6 +376,24 @@ void PutTabChange(std::vector<uint8_t>& out, const TTabChange& change)
 
 } // namespace
 
+void AppendByteSprm(std::vector<uint8_t>& out, uint16_t code, int32_t value)
+{
+    PutLE16(out, code);
+    out.push_back(static_cast<uint8_t>(value));
+}
+
+void AppendWordSprm(std::vector<uint8_t>& out, uint16_t code, int32_t value)
+{
+    PutLE16(out, code);
+    PutLE16(out, static_cast<uint32_t>(value) & 0xFFFF);
+}
+
+void AppendLongSprm(std::vector<uint8_t>& out, uint16_t code, uint32_t value)
+{
+    PutLE16(out, code);
+    PutLE32(out, value);
+}
+
 // --- Indexes -----------------------------------------------------------------------------
 
 int32_t TWordPropertyIndexes::FontIndexOf(int32_t font) const
@@ -484,6 +496,6 @@ bool StoreHugePapx(std::vector<uint8_t>& papx, std::vector<uint8_t>& data, TWord
         data.insert(data.end(), at->first.begin(), at->first.end());
     }
     papx.resize(IstdSize);
-    AddLongSprm(papx, Sprm::PHugePapx2, at->second);
+    AppendLongSprm(papx, Sprm::PHugePapx2, at->second);
     return true;
 }

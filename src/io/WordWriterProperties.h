@@ -75,6 +75,13 @@ enum class TWordPapMode : uint8_t
 // that shows the highlight colour; 0 (automatic) for none.
 uint8_t WordColorIndexOfHighlight(int32_t highlightIndex);
 
+// Appends one property: its code, then an operand of a byte (the value's low 8 bits), a
+// word (its low 16 bits) or four bytes. The writer's other lists (table rows, sections,
+// special characters) are made of them too.
+void AppendByteSprm(std::vector<uint8_t>& out, uint16_t code, int32_t value);
+void AppendWordSprm(std::vector<uint8_t>& out, uint16_t code, int32_t value);
+void AppendLongSprm(std::vector<uint8_t>& out, uint16_t code, uint32_t value);
+
 // Appends the character list of the set fields of format (NotSet fields say nothing).
 void BuildChpSprms(const TCharFormat& format, const TWordPropertyIndexes& indexes,
                    std::vector<uint8_t>& out, TWordNoteReference note = TWordNoteReference::None);

@@ -43,18 +43,6 @@ int32_t Default(TWordSectionValue value)
     return DefaultWordSectionProps()[value];
 }
 
-void AddByte(std::vector<uint8_t>& out, uint16_t code, int32_t value)
-{
-    PutLE16(out, code);
-    out.push_back(static_cast<uint8_t>(value));
-}
-
-void AddWord(std::vector<uint8_t>& out, uint16_t code, int32_t value)
-{
-    PutLE16(out, code);
-    PutLE16(out, static_cast<uint16_t>(value));
-}
-
 // A property of one column: its index, then a word.
 void AddColumnWord(std::vector<uint8_t>& out, uint16_t code, size_t column, int32_t value)
 {
@@ -67,21 +55,21 @@ void AddPage(const TPageParams& page, std::vector<uint8_t>& out)
 {
     using P = TPageParams;
     if ((page[P::ppOrientation] & 0xFF) == 1)
-        AddByte(out, Sprm::SBOrientation, LandscapeOrientation);
-    AddWord(out, Sprm::SXaPage, page[P::ppWidth]);
-    AddWord(out, Sprm::SYaPage, page[P::ppHeight]);
-    AddWord(out, Sprm::SDxaLeft, page[P::ppLeftMargin]);
-    AddWord(out, Sprm::SDxaRight, page[P::ppRightMargin]);
-    AddWord(out, Sprm::SDyaTop, page[P::ppTopMargin]);
-    AddWord(out, Sprm::SDyaBottom, page[P::ppBottomMargin]);
+        AppendByteSprm(out, Sprm::SBOrientation, LandscapeOrientation);
+    AppendWordSprm(out, Sprm::SXaPage, page[P::ppWidth]);
+    AppendWordSprm(out, Sprm::SYaPage, page[P::ppHeight]);
+    AppendWordSprm(out, Sprm::SDxaLeft, page[P::ppLeftMargin]);
+    AppendWordSprm(out, Sprm::SDxaRight, page[P::ppRightMargin]);
+    AppendWordSprm(out, Sprm::SDyaTop, page[P::ppTopMargin]);
+    AppendWordSprm(out, Sprm::SDyaBottom, page[P::ppBottomMargin]);
     if (page[P::ppHeaderDistance] != Default(wsHeaderDistance))
-        AddWord(out, Sprm::SDyaHdrTop, page[P::ppHeaderDistance]);
+        AppendWordSprm(out, Sprm::SDyaHdrTop, page[P::ppHeaderDistance]);
     if (page[P::ppFooterDistance] != Default(wsFooterDistance))
-        AddWord(out, Sprm::SDyaHdrBottom, page[P::ppFooterDistance]);
+        AppendWordSprm(out, Sprm::SDyaHdrBottom, page[P::ppFooterDistance]);
     if (page.Flag(P::pfTitlePage))
-        AddByte(out, Sprm::SFTitlePage, 1);
+        AppendByteSprm(out, Sprm::SFTitlePage, 1);
     if (page.Flag(P::pfNoEndnotesHere))
-        AddByte(out, Sprm::SFEndnote, 0);
+        AppendByteSprm(out, Sprm::SFEndnote, 0);
 }
 
 int32_t ColumnCount(const TSectionFormat& format)
@@ -96,38 +84,38 @@ void AddColumns(const TSectionFormat& format, std::vector<uint8_t>& out)
         return;
     const int32_t evenly = format.EqualWidths != 0 ? 1 : 0;
     if (evenly != Default(wsEvenlySpaced))
-        AddByte(out, Sprm::SFEvenlySpaced, evenly);
+        AppendByteSprm(out, Sprm::SFEvenlySpaced, evenly);
     if (format.Spacing != Default(wsColumnSpacing))
-        AddWord(out, Sprm::SDxaColumns, format.Spacing);
+        AppendWordSprm(out, Sprm::SDxaColumns, format.Spacing);
     for (size_t n = 0; n < static_cast<size_t>(count); ++n) {
         AddColumnWord(out, Sprm::SDxaColWidth, n, format.Columns[n].Width);
         AddColumnWord(out, Sprm::SDxaColSpacing, n, format.Columns[n].Spacing);
     }
     if (format.LineBetween != 0)
-        AddByte(out, Sprm::SLBetween, 1);
+        AppendByteSprm(out, Sprm::SLBetween, 1);
 }
 
 void AddNumbering(const TSection& section, std::vector<uint8_t>& out)
 {
-    AddByte(out, Sprm::SNfcPgn, PageNumberFormatToWord(section.PageNumberFormat));
+    AppendByteSprm(out, Sprm::SNfcPgn, PageNumberFormatToWord(section.PageNumberFormat));
     if (section.PageNumberStart != -1) {
-        AddByte(out, Sprm::SFPgnRestart, 1);
-        AddWord(out, Sprm::SPgnStart97, section.PageNumberStart);
+        AppendByteSprm(out, Sprm::SFPgnRestart, 1);
+        AppendWordSprm(out, Sprm::SPgnStart97, section.PageNumberStart);
     }
 }
 
 void AddNotes(const TSection& section, std::vector<uint8_t>& out)
 {
     const TNoteSettings& footnotes = section.FootnoteSettings;
-    AddByte(out, Sprm::SFpc, footnotes.Position);
-    AddWord(out, Sprm::SNfcFtnRef, footnotes.NumberFormat);
-    AddWord(out, Sprm::SNFtn, footnotes.StartNumber);
-    AddByte(out, Sprm::SRncFtn, footnotes.Restart);
+    AppendByteSprm(out, Sprm::SFpc, footnotes.Position);
+    AppendWordSprm(out, Sprm::SNfcFtnRef, footnotes.NumberFormat);
+    AppendWordSprm(out, Sprm::SNFtn, footnotes.StartNumber);
+    AppendByteSprm(out, Sprm::SRncFtn, footnotes.Restart);
     // Where endnotes go is a setting of the document, not of its sections.
     const TNoteSettings& endnotes = section.EndnoteSettings;
-    AddWord(out, Sprm::SNfcEdnRef, endnotes.NumberFormat);
-    AddWord(out, Sprm::SNEdn, endnotes.StartNumber);
-    AddByte(out, Sprm::SRncEdn, endnotes.Restart);
+    AppendWordSprm(out, Sprm::SNfcEdnRef, endnotes.NumberFormat);
+    AppendWordSprm(out, Sprm::SNEdn, endnotes.StartNumber);
+    AppendByteSprm(out, Sprm::SRncEdn, endnotes.Restart);
 }
 
 } // namespace
@@ -136,10 +124,10 @@ void BuildSectionSprms(const TSection& section, uint8_t startBreakKind, std::vec
 {
     AddPage(section.PageParams, out);
     if (ColumnCount(section.Format) != 1)
-        AddWord(out, Sprm::SCcolumns, ColumnCount(section.Format) - 1);
+        AppendWordSprm(out, Sprm::SCcolumns, ColumnCount(section.Format) - 1);
     const uint8_t breakCode = WordBreakCode(startBreakKind);
     if (breakCode != Default(wsBreakKind))
-        AddByte(out, Sprm::SBkc, breakCode);
+        AppendByteSprm(out, Sprm::SBkc, breakCode);
     AddColumns(section.Format, out);
     AddNumbering(section, out);
     AddNotes(section, out);

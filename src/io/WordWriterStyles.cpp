@@ -380,10 +380,8 @@ std::vector<uint8_t> LevelCharacterList(const TListLevel& level, int32_t picture
 {
     std::vector<uint8_t> chpx;
     BuildChpSprms(level.CharFormat, indexes, chpx);
-    PutLE16(chpx, Sprm::CPbiIBullet);
-    PutLE32(chpx, static_cast<uint32_t>(std::max(pictureIndex, 0)));
-    PutLE16(chpx, Sprm::CPbiGrf);
-    PutLE16(chpx, pictureIndex >= 0 ? 1 : 0);
+    AppendLongSprm(chpx, Sprm::CPbiIBullet, static_cast<uint32_t>(std::max(pictureIndex, 0)));
+    AppendWordSprm(chpx, Sprm::CPbiGrf, pictureIndex >= 0 ? 1 : 0);
     return chpx;
 }
 

@@ -124,18 +124,6 @@ void AddCode(std::vector<uint8_t>& out, uint16_t code)
     PutLE16(out, code);
 }
 
-void AddByteSprm(std::vector<uint8_t>& out, uint16_t code, uint8_t value)
-{
-    AddCode(out, code);
-    out.push_back(value);
-}
-
-void AddWordSprm(std::vector<uint8_t>& out, uint16_t code, int32_t value)
-{
-    AddCode(out, code);
-    PutLE16(out, static_cast<uint16_t>(value));
-}
-
 uint16_t CellFlags(const TTableCell& cell)
 {
     uint16_t flags = 0;
@@ -364,21 +352,21 @@ void BuildRowSprms(TDoc& doc, int32_t rowEndParagraph, const TWordSavedParagraph
         return;
     const TWrittenCells cells = WrittenCells(doc, *row, rowRange, saved);
 
-    AddByteSprm(out, Sprm::PFTtp, 1);
-    AddWordSprm(out, Sprm::TDxaGapHalf, row->Padding[pdLeft]);
+    AppendByteSprm(out, Sprm::PFTtp, 1);
+    AppendWordSprm(out, Sprm::TDxaGapHalf, row->Padding[pdLeft]);
     AddCellDefinition(cells, out);
-    AddWordSprm(out, Sprm::TDyaRowHeight, row->Height);
+    AppendWordSprm(out, Sprm::TDyaRowHeight, row->Height);
     if (cells.WholeRow && row->RelativeWidth != 0) {
         AddCode(out, Sprm::TTableWidth);
         out.push_back(WidthInFiftieths);
         PutLE16(out, static_cast<uint16_t>(row->RelativeWidth));
     }
     if (row->KeepTogether)
-        AddByteSprm(out, Sprm::TFCantSplit, 1);
+        AppendByteSprm(out, Sprm::TFCantSplit, 1);
     if (row->HeaderRow)
-        AddByteSprm(out, Sprm::TTableHeader, 1);
-    AddWordSprm(out, Sprm::TJc90, row->Alignment);
-    AddWordSprm(out, TJc, row->Alignment);
+        AppendByteSprm(out, Sprm::TTableHeader, 1);
+    AppendWordSprm(out, Sprm::TJc90, row->Alignment);
+    AppendWordSprm(out, TJc, row->Alignment);
     const int32_t shaded = ShadedCellSpan(cells);
     if (shaded > 0)
         AddIndexShading(cells, shaded, out);

@@ -96,21 +96,6 @@ uint32_t LongOf(const uint8_t* at)
     return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
-void AddSprmByte(std::vector<uint8_t>& list, uint16_t sprm, uint8_t value)
-{
-    list.push_back(static_cast<uint8_t>(sprm));
-    list.push_back(static_cast<uint8_t>(sprm >> 8));
-    list.push_back(value);
-}
-
-void AddSprmLong(std::vector<uint8_t>& list, uint16_t sprm, uint32_t value)
-{
-    list.push_back(static_cast<uint8_t>(sprm));
-    list.push_back(static_cast<uint8_t>(sprm >> 8));
-    for (int i = 0; i < 4; ++i)
-        list.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 // --- Text mode ---------------------------------------------------------------------
 
 // Whether one paragraph holds a character that 8-bit Western text cannot carry; font
@@ -311,7 +296,7 @@ void TWordTextWriter::WriteTag(const TStreamItem& item, bool lastOfRange)
         if (tag.Value == ccNoteNumber) {
             // The note's own number, which readers compute.
             std::vector<uint8_t> special;
-            AddSprmByte(special, WordSprmCode::CFSpec, 1);
+            AppendByteSprm(special, WordSprmCode::CFSpec, 1);
             WriteSpecialRun(NoteNumberChar, special);
         } else if (const auto special = SpecialCharOf(tag.Value)) {
             WriteChar(special->Narrow, special->Wide);
@@ -351,9 +336,9 @@ void TWordTextWriter::WritePicture(int32_t objectId)
     if (object == nullptr)
         return;
     std::vector<uint8_t> extra;
-    AddSprmLong(extra, WordSprmCode::CPicLocation,
-                BuildPictureData(*object, m_writer.Data.Bytes()));
-    AddSprmByte(extra, WordSprmCode::CFSpec, 1);
+    AppendLongSprm(extra, WordSprmCode::CPicLocation,
+                   BuildPictureData(*object, m_writer.Data.Bytes()));
+    AppendByteSprm(extra, WordSprmCode::CFSpec, 1);
     WriteSpecialRun(PictureChar, extra);
     m_writer.Fib.SetHasPictures();
 }
