@@ -47,6 +47,19 @@ inline void PutBGR(uint8_t* p, uint32_t color)
     p[2] = static_cast<uint8_t>(color >> 16);
 }
 
+// A value written over bytes that are there already: a field filled in place.
+inline void SetLE16(uint8_t* p, uint32_t value)
+{
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+}
+
+inline void SetLE32(uint8_t* p, uint32_t value)
+{
+    SetLE16(p, value & 0xFFFF);
+    SetLE16(p + 2, value >> 16);
+}
+
 inline void PutLE16(std::vector<uint8_t>& out, uint32_t value)
 {
     out.push_back(static_cast<uint8_t>(value));

@@ -3,6 +3,7 @@
 #include "formats/CompoundFile.h"
 #include "formats/PropertySet.h"
 #include "formats/WinWord.h"
+#include "foundation/ByteOrder.h"
 #include "io/SaveState.h"
 #include "io/WordWriterDocument.h"
 #include "io/WordWriterStyles.h"
@@ -56,14 +57,12 @@ void TWordStream::Append(std::span<const uint8_t> bytes)
 
 void TWordStream::AppendWord(uint16_t value)
 {
-    m_bytes.push_back(static_cast<uint8_t>(value));
-    m_bytes.push_back(static_cast<uint8_t>(value >> 8));
+    PutLE16(m_bytes, value);
 }
 
 void TWordStream::AppendLong(uint32_t value)
 {
-    AppendWord(static_cast<uint16_t>(value));
-    AppendWord(static_cast<uint16_t>(value >> 16));
+    PutLE32(m_bytes, value);
 }
 
 void TWordStream::PadTo(uint32_t alignment)
@@ -104,20 +103,17 @@ void TWordFibBlock::Set(TWordFibPair pair, uint32_t fc, uint32_t lcb)
 
 void TWordFibBlock::SetHasPictures()
 {
-    const auto flags = static_cast<uint16_t>(m_bytes[FlagsOffset] | m_bytes[FlagsOffset + 1] << 8);
-    SetWord(FlagsOffset, flags | HasPicturesFlag);
+    SetWord(FlagsOffset, GetLE16(m_bytes.data() + FlagsOffset) | HasPicturesFlag);
 }
 
 void TWordFibBlock::SetWord(size_t offset, uint16_t value)
 {
-    m_bytes[offset] = static_cast<uint8_t>(value);
-    m_bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+    SetLE16(m_bytes.data() + offset, value);
 }
 
 void TWordFibBlock::SetLong(size_t offset, uint32_t value)
 {
-    SetWord(offset, static_cast<uint16_t>(value));
-    SetWord(offset + 2, static_cast<uint16_t>(value >> 16));
+    SetLE32(m_bytes.data() + offset, value);
 }
 
 TWordDocWriter::TWordDocWriter(TSaveState& save) : Styles(*save.Doc.Styles), m_save(save)

@@ -73,18 +73,6 @@ void PutUtf16(std::vector<uint8_t>& out, std::u16string_view text)
         PutLE16(out, unit);
 }
 
-void PutAt16(std::vector<uint8_t>& out, size_t offset, uint32_t value)
-{
-    out[offset] = static_cast<uint8_t>(value);
-    out[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutAt32(std::vector<uint8_t>& out, size_t offset, uint32_t value)
-{
-    PutAt16(out, offset, value & 0xFFFF);
-    PutAt16(out, offset + 2, value >> 16);
-}
-
 // A value for a 16-bit field of the properties: negative values and values beyond the
 // field are held at its ends rather than wrapped.
 uint16_t DopWordOf(int32_t value)
@@ -126,11 +114,11 @@ void WriteSectionValues(const TSection& first, std::vector<uint8_t>& dop)
     dop[DopFlags0] = flags0;
     if (page.Flag(TPageParams::pfMirrorMargins))
         dop[DopFlags6] = DopMirrorMargins;
-    PutAt16(dop, DopFootnoteNumbering, NoteNumbering(footnotes));
-    PutAt16(dop, DopEndnoteNumbering, NoteNumbering(endnotes));
-    PutAt16(dop, DopEndnoteFlags, endnotes.Position & DopNoteBitsMask);
-    PutAt16(dop, Dop97FootnoteFormat, DopWordOf(footnotes.NumberFormat));
-    PutAt16(dop, Dop97EndnoteFormat, DopWordOf(endnotes.NumberFormat));
+    SetLE16(dop.data() + DopFootnoteNumbering, NoteNumbering(footnotes));
+    SetLE16(dop.data() + DopEndnoteNumbering, NoteNumbering(endnotes));
+    SetLE16(dop.data() + DopEndnoteFlags, endnotes.Position & DopNoteBitsMask);
+    SetLE16(dop.data() + Dop97FootnoteFormat, DopWordOf(footnotes.NumberFormat));
+    SetLE16(dop.data() + Dop97EndnoteFormat, DopWordOf(endnotes.NumberFormat));
 }
 
 void WriteDocumentValues(const TDoc& doc, std::vector<uint8_t>& dop)
@@ -141,18 +129,17 @@ void WriteDocumentValues(const TDoc& doc, std::vector<uint8_t>& dop)
     if (doc.AutoHyphenate != 0)
         hyphenation |= DopAutoHyphenate;
     dop[DopHyphenationFlags] = hyphenation;
-    PutAt16(dop, DopDefaultTab, DopWordOf(doc.DefaultTabStop));
-    PutAt16(dop, DopHyphenationZone, DopWordOf(doc.HyphenationZone));
-    PutAt16(dop, DopHyphenLimit, DopWordOf(doc.ConsecutiveHyphenLimit));
-    PutAt16(dop, DopDefaultLanguage, DopWordOf(doc.ChosenDefaultLanguage));
-    PutAt32(dop, DopCreated, DateTimeToDttm(doc.CreationTime));
-    PutAt32(dop, DopRevised, DateTimeToDttm(doc.ModificationTime));
-    PutAt32(dop, DopPrinted, DateTimeToDttm(doc.PrintTime));
+    SetLE16(dop.data() + DopDefaultTab, DopWordOf(doc.DefaultTabStop));
+    SetLE16(dop.data() + DopHyphenationZone, DopWordOf(doc.HyphenationZone));
+    SetLE16(dop.data() + DopHyphenLimit, DopWordOf(doc.ConsecutiveHyphenLimit));
+    SetLE16(dop.data() + DopDefaultLanguage, DopWordOf(doc.ChosenDefaultLanguage));
+    SetLE32(dop.data() + DopCreated, DateTimeToDttm(doc.CreationTime));
+    SetLE32(dop.data() + DopRevised, DateTimeToDttm(doc.ModificationTime));
+    SetLE32(dop.data() + DopPrinted, DateTimeToDttm(doc.PrintTime));
     const int32_t percent = std::clamp<int32_t>(doc.VertZoom, 0, DopZoomPercentMask);
-    PutAt16(dop, DopZoom,
-            static_cast<uint32_t>(percent) << DopZoomPercentShift |
-                uint32_t { ZoomKindOf(doc.ZoomMode) } << DopZoomKindShift);
-    PutAt16(dop, DopFixedWordOffset, DopFixedWordValue);
+    SetLE16(dop.data() + DopZoom, static_cast<uint32_t>(percent) << DopZoomPercentShift |
+                                      uint32_t { ZoomKindOf(doc.ZoomMode) } << DopZoomKindShift);
+    SetLE16(dop.data() + DopFixedWordOffset, DopFixedWordValue);
 }
 
 // The last author is left out where it is the author: it tells nothing new.

@@ -87,9 +87,7 @@ void PutZeros(std::vector<uint8_t>& out, size_t count)
 // The block's size, known once it is complete, into its first four bytes.
 void PatchBlockSize(std::vector<uint8_t>& out, size_t start)
 {
-    const auto size = static_cast<uint32_t>(out.size() - start);
-    for (size_t i = 0; i < 4; ++i)
-        out[start + i] = static_cast<uint8_t>(size >> (8 * i));
+    SetLE32(out.data() + start, static_cast<uint32_t>(out.size() - start));
 }
 
 void PutRecordHeader(std::vector<uint8_t>& out, uint16_t version, uint16_t type, uint32_t length)

@@ -114,9 +114,7 @@ void PadToEven(std::vector<uint8_t>& out, size_t start)
 
 void PutLength16(std::vector<uint8_t>& out, size_t at, size_t value)
 {
-    const uint16_t word = CheckedWord(value);
-    out[at] = static_cast<uint8_t>(word & 0xFF);
-    out[at + 1] = static_cast<uint8_t>(word >> 8);
+    SetLE16(out.data() + at, CheckedWord(value));
 }
 
 // A property block: its length word, then the bytes; padded to even within the entry.

@@ -320,10 +320,13 @@ uint32_t MakeBrc80(const TBorder& border)
     return width | (static_cast<uint32_t>(type) & 0xFF) << 8 | color << 16;
 }
 
-int32_t WordTableIndent(TDoc& doc, int32_t paragraph, const TWordSavedParagraphs& saved)
+int32_t WordTableIndent(TDoc& doc, int32_t paragraph, const TWordSavedParagraphs& saved,
+                        int32_t* tableLast)
 {
     std::vector<TTableRow*> rows;
     const TTextRange table = doc.GetTableRowsOf(paragraph, rows);
+    if (tableLast)
+        *tableLast = table.End.Paragraph;
     int32_t indent = 0;
     bool found = false;
     for (int32_t at = table.Start.Paragraph; at <= table.End.Paragraph;) {

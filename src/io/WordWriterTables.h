@@ -27,8 +27,10 @@ struct TWordSavedParagraphs
 uint32_t MakeBrc80(const TBorder& border);
 
 // The table indent of the table that holds the paragraph: over its rows that the saved
-// paragraphs reach, the smallest left edge plus left margin of the row's first cell.
-int32_t WordTableIndent(TDoc& doc, int32_t paragraph, const TWordSavedParagraphs& saved);
+// paragraphs reach, the smallest left edge plus left margin of the row's first cell. With
+// tableLast, also the table's last paragraph, so that the caller finds it once a table.
+int32_t WordTableIndent(TDoc& doc, int32_t paragraph, const TWordSavedParagraphs& saved,
+                        int32_t* tableLast = nullptr);
 
 // Appends the table properties of the row that the row-end paragraph ends: nothing when
 // tables are not written as tables or the paragraph ends no row.

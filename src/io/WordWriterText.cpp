@@ -1,5 +1,6 @@
 #include "io/WordWriterText.h"
 
+#include "foundation/ByteOrder.h"
 #include "foundation/CodePages.h"
 #include "io/SaveDocument.h"
 #include "io/SaveState.h"
@@ -83,17 +84,6 @@ std::optional<TSpecialChar> SpecialCharOf(int code)
 bool IsTypographicSpace(int code)
 {
     return code == ccEnSpace || code == ccEmSpace || code == ccQuarterEmSpace;
-}
-
-void PutLong(uint8_t* at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t LongOf(const uint8_t* at)
-{
-    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
 // --- Text mode ---------------------------------------------------------------------
@@ -451,11 +441,8 @@ void TWordTextWriter::AppendRowSprms(int32_t paragraph, std::vector<uint8_t>& pa
         return;
     const TTextRange& range = m_save.Options.Range;
     const TWordSavedParagraphs saved { range.Start.Paragraph, range.End.Paragraph };
-    if (paragraph > m_tableIndentUntil) {
-        std::vector<TTableRow*> rows;
-        m_tableIndentUntil = m_doc.GetTableRowsOf(paragraph, rows).End.Paragraph;
-        m_tableIndent = WordTableIndent(m_doc, paragraph, saved);
-    }
+    if (paragraph > m_tableIndentUntil)
+        m_tableIndent = WordTableIndent(m_doc, paragraph, saved, &m_tableIndentUntil);
     BuildRowSprms(m_doc, paragraph, saved, m_tableIndent, m_writer.Indexes, papx);
 }
 
@@ -523,8 +510,8 @@ constexpr std::array<uint8_t, 4> ListCacheTail { 2, 1, 1, 1 };
 void WriteListCachePage(TWordDocWriter& writer, uint32_t textStart, uint32_t textEnd)
 {
     TWordFkpPages::TPage page {};
-    PutLong(page.data() + ListCacheTextStartAt, textStart);
-    PutLong(page.data() + ListCacheTextEndAt, textEnd);
+    SetLE32(page.data() + ListCacheTextStartAt, textStart);
+    SetLE32(page.data() + ListCacheTextEndAt, textEnd);
     page[ListCacheMarkAt] = ListCacheMark;
     std::copy(ListCacheTail.begin(), ListCacheTail.end(), page.begin() + ListCacheTailAt);
     writer.Main.PadTo(WordFkpSize);
@@ -555,7 +542,7 @@ void TWordFkpPages::FinishPage()
 {
     const auto runs = static_cast<uint32_t>(m_offsets.size());
     for (uint32_t i = 0; i < m_fcs.size(); ++i)
-        PutLong(m_page.data() + 4 * i, m_fcs[i]);
+        SetLE32(m_page.data() + 4 * i, m_fcs[i]);
     const uint32_t offsetsAt = 4 * (runs + 1);
     const uint32_t stride = m_kind == TWordFkpKind::Chpx ? 1 : PapxFrontEntry;
     for (uint32_t i = 0; i < runs; ++i)
@@ -665,9 +652,9 @@ void WriteFkpPages(const TWordFkpPages& pages, TWordDocWriter& writer)
     const uint32_t fc = writer.Table.Position();
     const std::vector<TWordFkpPages::TPage>& all = pages.Pages();
     if (!all.empty())
-        writer.Table.AppendLong(LongOf(all.front().data()));
+        writer.Table.AppendLong(GetLE32(all.front().data()));
     for (const TWordFkpPages::TPage& page : all)
-        writer.Table.AppendLong(LongOf(page.data() + 4 * page[RunCountAt]));
+        writer.Table.AppendLong(GetLE32(page.data() + 4 * page[RunCountAt]));
     for (uint32_t i = 0; i < all.size(); ++i)
         writer.Table.AppendLong(firstPage + i);
     const bool chars = pages.Kind() == TWordFkpKind::Chpx;

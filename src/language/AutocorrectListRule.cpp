@@ -19,6 +19,7 @@
 #include "platform/Locale.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -237,23 +238,21 @@ const TAutoList* GalleryNumberedListFor(int32_t type, const std::u16string& leve
     return current;
 }
 
-// How many paragraphs of the story up to the given one carry the list.
-int32_t ParagraphsCarrying(const TDoc& doc, const TAutoList& list, int32_t storyFirst, int32_t last)
-{
-    int32_t count = 0;
-    for (int32_t p = storyFirst; p <= last; ++p) {
-        if (doc.Par(p)->Format[TParAttr::List] == list.Id)
-            ++count;
-    }
-    return count;
-}
-
 // The list above whose next number is the typed one: looking back through the story, the
 // first list met that no style uses, of one level, whose level 0 reads like the label and
-// has numbered as many paragraphs as bring it to the label's number.
+// has numbered as many paragraphs as bring it to the label's number. A list is met first at
+// its last paragraph, so the paragraphs it has numbered are all those above that carry it:
+// counted in one pass, when the first list worth the count is met.
 TAutoList* ListToContinue(TDoc& doc, int32_t paragraph, const TTypedListLabel& label)
 {
     const int32_t storyFirst = std::max(doc.StoryFirst(doc.StoryOfParagraph(paragraph)), 0);
+    std::map<int32_t, int32_t> carrying;
+    const auto paragraphsCarrying = [&](const TAutoList& list) {
+        if (carrying.empty())
+            for (int32_t p = storyFirst; p < paragraph; ++p)
+                ++carrying[doc.Par(p)->Format[TParAttr::List]];
+        return carrying[list.Id];
+    };
     std::set<int32_t> seen;
     for (int32_t p = paragraph - 1; p >= storyFirst; --p) {
         TAutoList* list = ListOfParagraph(doc, p);
@@ -262,8 +261,7 @@ TAutoList* ListToContinue(TDoc& doc, int32_t paragraph, const TTypedListLabel& l
         if (!list->SingleLevel || doc.ListUsedByStyle(*list) ||
             list->Levels[0].LevelText != label.Template)
             continue;
-        const int32_t next =
-            list->Levels[0].StartNumber + ParagraphsCarrying(doc, *list, storyFirst, p);
+        const int32_t next = list->Levels[0].StartNumber + paragraphsCarrying(*list);
         for (size_t i = 0; i < label.Types.size(); ++i) {
             if (label.Types[i] == list->Levels[0].NumberingType && label.Numbers[i] == next)
                 return list;

@@ -44,14 +44,6 @@ struct TReplacementKeyIndex
     std::unordered_map<std::string, std::vector<int32_t>> Keys;
 };
 
-std::string LowerKey(const TLocaleCollator& collator, std::string_view text)
-{
-    std::string key(text);
-    for (char& c : key)
-        c = static_cast<char>(collator.ToLower(static_cast<uint8_t>(c)));
-    return key;
-}
-
 const TReplacementKeyIndex& ReplacementKeys(const TAutocorrectLangOptions& options,
                                             const TLocaleCollator& collator)
 {
@@ -67,7 +59,7 @@ const TReplacementKeyIndex& ReplacementKeys(const TAutocorrectLangOptions& optio
     for (int32_t i = 0; i < options.RplcTxt.Count(); ++i) {
         const std::string& entry = options.RplcTxt[i];
         const std::string_view key = std::string_view(entry).substr(0, entry.find('\t'));
-        index.Keys[LowerKey(collator, key)].push_back(i);
+        index.Keys[LowerCaseOf(collator, key)].push_back(i);
     }
     return index;
 }
@@ -216,7 +208,7 @@ void TAutocorrector::ReplaceText()
         const std::string tried = t.substr(from, to - from);
         if (tried.empty())
             return;
-        const auto found = keys.Keys.find(LowerKey(m_collator, tried));
+        const auto found = keys.Keys.find(LowerCaseOf(m_collator, tried));
         if (found == keys.Keys.end())
             return;
         for (const int32_t index : found->second) {

@@ -1,4 +1,5 @@
 #include "platform/Keyboard.h"
+#include "platform/XcbConnection.h"
 
 #include <cstdlib>
 #include <memory>
@@ -14,27 +15,17 @@ namespace {
 
 const TCapsLockSource* g_capsLockSource = nullptr;
 
-struct TCapsLockConnectionDeleter
-{
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-
 // One connection for the program's life to the X server the GUI runs on, with the XKB
 // extension ready; nullptr when the GUI is no X11 session or the server lacks XKB.
 // Opened on first use: typing asks only after a word that Caps Lock may have spoilt.
 xcb_connection_t* CapsLockConnection()
 {
-    static const std::unique_ptr<xcb_connection_t, TCapsLockConnectionDeleter> connection =
-        []() -> std::unique_ptr<xcb_connection_t, TCapsLockConnectionDeleter> {
+    static const TXcbConnection connection = []() -> TXcbConnection {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
             QGuiApplication::platformName() != QLatin1String("xcb"))
             return nullptr;
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            return nullptr;
-        std::unique_ptr<xcb_connection_t, TCapsLockConnectionDeleter> opened(
-            xcb_connect(display, nullptr));
-        if (!opened || xcb_connection_has_error(opened.get()))
+        TXcbConnection opened = ConnectToDisplay();
+        if (!opened)
             return nullptr;
         std::unique_ptr<xcb_xkb_use_extension_reply_t, decltype(&std::free)> use(
             xcb_xkb_use_extension_reply(

@@ -1,5 +1,7 @@
 #include "platform/KeyboardLayouts.h"
 
+#include "platform/XcbConnection.h"
+
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -11,12 +13,6 @@
 #include <xkbcommon/xkbcommon.h>
 
 namespace {
-
-struct TConnectionDeleter
-{
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-using TConnection = std::unique_ptr<xcb_connection_t, TConnectionDeleter>;
 
 // The rules, model, layout, variant and options the X server was given, as setxkbmap
 // leaves them on the root window: NUL-separated texts.
@@ -90,14 +86,11 @@ int32_t ActiveXkbGroup(xcb_connection_t* connection)
 
 // The connection to the X server that DISPLAY names and its screen's root window; a null
 // connection without one.
-TConnection ConnectToXServer(xcb_window_t& root)
+TXcbConnection ConnectToXServer(xcb_window_t& root)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return nullptr;
     int screenNumber = 0;
-    TConnection connection(xcb_connect(display, &screenNumber));
-    if (!connection || xcb_connection_has_error(connection.get()))
+    TXcbConnection connection = ConnectToDisplay(&screenNumber);
+    if (!connection)
         return nullptr;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
@@ -111,7 +104,7 @@ TConnection ConnectToXServer(xcb_window_t& root)
 bool ReadFromXServer(TInstalledXkbLayouts& installed)
 {
     xcb_window_t root = XCB_WINDOW_NONE;
-    const TConnection connection = ConnectToXServer(root);
+    const TXcbConnection connection = ConnectToXServer(root);
     if (!connection)
         return false;
     const std::vector<std::string> rulesNames =
@@ -176,7 +169,7 @@ bool ActivateXkbLayout(int32_t index)
     if (index < 0 || index >= MaxGroups)
         return false;
     xcb_window_t root = XCB_WINDOW_NONE;
-    const TConnection connection = ConnectToXServer(root);
+    const TXcbConnection connection = ConnectToXServer(root);
     if (!connection)
         return false;
     const int32_t device = CoreKeyboardDevice(connection.get());
