@@ -18,69 +18,66 @@
 
 namespace {
 
-// The long document, paginated; null (the benchmark skipped) when it does not open.
-std::unique_ptr<TDoc> OpenLongDocument(benchmark::State& state)
+// The long document, paginated, and a DOC save of it into memory.
+struct TLongDocSave
 {
-    auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
-    if (!OpenDocumentFile(*doc, TestDataFolder() + "/io/docx/long-libreoffice.docx")) {
-        state.SkipWithError("the long DOCX fixture did not open");
-        return nullptr;
+    // False (the benchmark skipped) when the document does not open.
+    bool Open(benchmark::State& state)
+    {
+        if (!OpenDocumentFile(*Doc, TestDataFolder() + "/io/docx/long-libreoffice.docx")) {
+            state.SkipWithError("the long DOCX fixture did not open");
+            return false;
+        }
+        Doc->PaginateAll();
+        Options.Target = TDocSavingOptions::stMemory;
+        Options.Output = &Output;
+        Options.Format = fmtWordBinary;
+        Options.Flags = sfCopy;
+        Options.Range = Doc->GetMainTextRange();
+        return true;
     }
-    doc->PaginateAll();
-    return doc;
-}
 
-TDocSavingOptions DocIntoMemory(TDoc& doc, TMemory& output)
-{
-    TDocSavingOptions options;
-    options.Target = TDocSavingOptions::stMemory;
-    options.Output = &output;
-    options.Format = fmtWordBinary;
-    options.Flags = sfCopy;
-    options.Range = doc.GetMainTextRange();
-    return options;
-}
+    void Report(benchmark::State& state) const
+    {
+        state.SetBytesProcessed(state.iterations() * Output.Size());
+        state.counters["file_MiB"] = static_cast<double>(Output.Size()) / (1 << 20);
+        state.counters["pages"] = Doc->PageCount();
+    }
 
-void ReportFile(benchmark::State& state, const TDoc& doc, const TMemory& output)
-{
-    state.SetBytesProcessed(state.iterations() * output.Size());
-    state.counters["file_MiB"] = static_cast<double>(output.Size()) / (1 << 20);
-    state.counters["pages"] = doc.PageCount();
-}
+    std::unique_ptr<TDoc> Doc { std::make_unique<TDoc>(TDocVisibility::Hidden) };
+    TMemory Output;
+    TDocSavingOptions Options;
+};
 
 void BM_WriteWordDoc(benchmark::State& state)
 {
-    const std::unique_ptr<TDoc> doc = OpenLongDocument(state);
-    if (!doc)
+    TLongDocSave run;
+    if (!run.Open(state))
         return;
-    TMemory output;
-    const TDocSavingOptions options = DocIntoMemory(*doc, output);
     for (auto _ : state) {
-        output.Clear();
-        TSaveState save(*doc, options);
+        run.Output.Clear();
+        TSaveState save(*run.Doc, run.Options);
         TakeSaveCensus(save);
         WriteWordDoc(save);
     }
-    ReportFile(state, *doc, output);
+    run.Report(state);
 }
 BENCHMARK(BM_WriteWordDoc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The whole save routine: its note flags, the census, the writer and its guard.
 void BM_SaveWordDocToMemory(benchmark::State& state)
 {
-    const std::unique_ptr<TDoc> doc = OpenLongDocument(state);
-    if (!doc)
+    TLongDocSave run;
+    if (!run.Open(state))
         return;
-    TMemory output;
-    const TDocSavingOptions options = DocIntoMemory(*doc, output);
     for (auto _ : state) {
-        output.Clear();
-        if (!doc->SaveToFile(options)) {
+        run.Output.Clear();
+        if (!run.Doc->SaveToFile(run.Options)) {
             state.SkipWithError("the document was not saved as DOC");
             return;
         }
     }
-    ReportFile(state, *doc, output);
+    run.Report(state);
 }
 BENCHMARK(BM_SaveWordDocToMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
