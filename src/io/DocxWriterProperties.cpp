@@ -117,24 +117,14 @@ void TDocxWriter::BuildAppProperties()
     AddExtension(app, "appVersion", ProgramVersionText);
 
     const TDoc& doc = Doc();
-    const bool copy = (Save().Options.Flags & sfCopy) != 0;
-    const bool caretOption =
-        (GetOptions().LoadSave.Flags & TLoadSaveOptions::lsSaveCaretPosition) != 0;
-    if (caretOption && !copy) {
-        // While a header or footer is edited the caret is in it; the main-text caret
-        // waits aside until editing ends.
-        const TTextPosition& caret =
-            doc.EditedHeaderFooter != nullptr ? doc.SavedMainCaret : doc.Caret;
+    if (SaveKeepsCaret(Save())) {
+        const TTextPosition& caret = SavedCaretOf(doc);
         if (caret.Paragraph > 0)
             AddExtension(app, "caretPosPar", caret.Paragraph);
         if (caret.Offset > 0)
             AddExtension(app, "caretPosChar", caret.Offset);
     }
-    // A copy made for safety or as the document's backup keeps the target; other copies
-    // are new documents that start without one.
-    const bool keepsTarget = !copy || doc.Flag(dfWritingSafeCopy) || doc.Flag(dfWritingBackup) ||
-                             doc.Flag(dfIsDuvaveZidu);
-    if (keepsTarget && doc.WritingTarget.IsSet()) {
+    if (SaveKeepsWritingTarget(Save()) && doc.WritingTarget.IsSet()) {
         AddExtension(app, "wrtTargType", doc.WritingTarget.Kind);
         AddExtension(app, "wrtTarg", doc.WritingTarget.Amount);
         AddExtension(app, "wrtTargRelTo", doc.WritingTarget.StartCount);

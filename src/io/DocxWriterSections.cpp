@@ -62,25 +62,10 @@ void WriteNotePr(const TNoteSettings& settings, TXML& element)
     AddDocxNamedVal(element, "numRestart", DocxNameAt(NoteRestartNames, settings.Restart & 0xFF));
 }
 
-// Whether the slot's header or footer goes into the package with this section.
-bool WritesHeaderFooter(TDocxWriter& writer, const TSection& section, const TField& container)
-{
-    TDoc& doc = writer.Doc();
-    // A selection copied out of a header or footer being edited holds no other.
-    if (doc.Flag(dfExportingSelection) && doc.EditedHeaderFooter != nullptr)
-        return false;
-    const TTextRange& saved = writer.Save().Options.Range;
-    if (!SectionEndsInRange(section, saved))
-        return false;
-    // An empty one of a later section is written, or it would take the one before.
-    return !writer.Save().IsStoryEmpty(&container) ||
-           saved.Start.Paragraph < section.FirstParagraph;
-}
-
 void WriteHeaderFooter(TDocxWriter& writer, const TSection& section, int slot, TXML& sectPr)
 {
     TField* container = section.HeadersFooters[static_cast<size_t>(slot)];
-    if (container == nullptr || !WritesHeaderFooter(writer, section, *container))
+    if (container == nullptr || !SavesHeaderFooter(writer.Save(), section, *container))
         return;
     const THeaderFooterSlot& kind = HeaderFooterSlots[static_cast<size_t>(slot)];
     int32_t& counter = kind.Header ? writer.HeaderCounter : writer.FooterCounter;

@@ -1,6 +1,5 @@
 #include "model/OpenDocument.h"
 
-#include "formats/OfficeReaders.h"
 #include "formats/ZipPackage.h"
 #include "foundation/Abort.h"
 #include "foundation/CommandLine.h"
@@ -13,6 +12,8 @@
 #include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
 #include "io/DocxReader.h"
+#include "io/OdtReader.h"
+#include "io/WinWriteReader.h"
 #include "io/WordDocReader.h"
 #include "io/FormatDetection.h"
 #include "io/OpenState.h"

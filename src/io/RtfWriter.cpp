@@ -520,11 +520,6 @@ bool WritingSafeCopy(TRtfWriter& w)
     return w.Doc().Flag(dfWritingSafeCopy);
 }
 
-bool IsCopy(TRtfWriter& w)
-{
-    return (w.Save().Options.Flags & sfCopy) != 0;
-}
-
 // A Safe Copy names the document it protects, so that restoring it at the next start
 // gives back that document's name and format.
 void WriteSafeCopyOrigin(TRtfWriter& w)
@@ -534,24 +529,11 @@ void WriteSafeCopyOrigin(TRtfWriter& w)
     w.IgnorableDestination(rwAutosavedorigfmt, FormatShortName(doc.FormatCode));
 }
 
-bool SavingOwnDuvaveZidu(TRtfWriter& w)
-{
-    const TSaveState& save = w.Save();
-    const std::string& target = save.Options.FileName;
-    return w.Doc().Flag(dfIsDuvaveZidu) && !save.IsMemoryTarget() &&
-           (target.empty() || target == w.Doc().FileName);
-}
-
 void WriteCaretPosition(TRtfWriter& w)
 {
-    const bool caretOption =
-        (GetOptions().LoadSave.Flags & TLoadSaveOptions::lsSaveCaretPosition) != 0;
-    if (!WritingSafeCopy(w) && !SavingOwnDuvaveZidu(w) && !(caretOption && !IsCopy(w)))
+    if (!SaveKeepsCaret(w.Save()))
         return;
-    const TDoc& doc = w.Doc();
-    // While a header or footer is edited the caret is in it; the main-text caret waits
-    // aside until editing ends.
-    const TTextPosition& caret = doc.EditedHeaderFooter != nullptr ? doc.SavedMainCaret : doc.Caret;
+    const TTextPosition& caret = SavedCaretOf(w.Doc());
     if (caret.Paragraph > 0)
         w.Word(rwDskparnr, caret.Paragraph);
     if (caret.Offset > 0)
@@ -561,9 +543,7 @@ void WriteCaretPosition(TRtfWriter& w)
 void WriteWritingTarget(TRtfWriter& w)
 {
     const TDoc& doc = w.Doc();
-    const bool keeps =
-        !IsCopy(w) || WritingSafeCopy(w) || doc.Flag(dfWritingBackup) || doc.Flag(dfIsDuvaveZidu);
-    if (!keeps || !doc.WritingTarget.IsSet())
+    if (!SaveKeepsWritingTarget(w.Save()) || !doc.WritingTarget.IsSet())
         return;
     w.Word(rwWrttargtype, doc.WritingTarget.Kind);
     w.Word(rwWrttarg, doc.WritingTarget.Amount);

@@ -4,11 +4,13 @@
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/Options.h"
 #include "model/Doc.h"
 #include "model/Field.h"
 #include "model/FontManager.h"
 #include "model/MainFormServices.h"
 #include "model/Par.h"
+#include "model/Section.h"
 #include "platform/FileSync.h"
 #include "platform/FileSystem.h"
 
@@ -183,6 +185,43 @@ int32_t TSaveState::GetFontCodePage(int32_t fontIndex) const
     if (charset == 2) // symbol fonts keep their bytes as they are
         return 1252;
     return CodePageOfCharset(static_cast<uint8_t>(charset));
+}
+
+bool SaveKeepsCaret(const TSaveState& save)
+{
+    const TDoc& doc = save.Doc;
+    const std::string& target = save.Options.FileName;
+    const bool ownDuvaveZidu = doc.Flag(dfIsDuvaveZidu) && !save.IsMemoryTarget() &&
+                               (target.empty() || target == doc.FileName);
+    const bool caretOption =
+        (GetOptions().LoadSave.Flags & TLoadSaveOptions::lsSaveCaretPosition) != 0;
+    return doc.Flag(dfWritingSafeCopy) || ownDuvaveZidu ||
+           (caretOption && (save.Options.Flags & sfCopy) == 0);
+}
+
+const TTextPosition& SavedCaretOf(const TDoc& doc)
+{
+    return doc.EditedHeaderFooter != nullptr ? doc.SavedMainCaret : doc.Caret;
+}
+
+bool SaveKeepsWritingTarget(const TSaveState& save)
+{
+    const TDoc& doc = save.Doc;
+    return (save.Options.Flags & sfCopy) == 0 || doc.Flag(dfWritingSafeCopy) ||
+           doc.Flag(dfWritingBackup) || doc.Flag(dfIsDuvaveZidu);
+}
+
+bool SavesHeaderFooter(const TSaveState& save, const TSection& section, const TField& container)
+{
+    const TDoc& doc = save.Doc;
+    // A selection copied out of a header or footer being edited holds no other.
+    if (doc.Flag(dfExportingSelection) && doc.EditedHeaderFooter != nullptr)
+        return false;
+    const TTextRange& saved = save.Options.Range;
+    if (!SectionEndsInRange(section, saved))
+        return false;
+    // An empty one of a later section is written, or it would take the one before.
+    return !save.IsStoryEmpty(&container) || saved.Start.Paragraph < section.FirstParagraph;
 }
 
 bool TSaveState::IsStoryEmpty(const TField* field) const

@@ -10,6 +10,8 @@
 
 class TDoc;
 class TField;
+class TSection;
+struct TTextPosition;
 struct TTextRange;
 class TMemory;
 struct THtmlPageInputs;
@@ -109,6 +111,18 @@ struct TSaveState
     // from the stored options.
     const THtmlPageInputs* HtmlPage { nullptr };
 };
+
+// Whether the file keeps the caret's place: in a Safe Copy, in the Duvave Zidu's own file,
+// and, with the option on, in every save that is not a copy.
+bool SaveKeepsCaret(const TSaveState& save);
+// The caret the file keeps: while a header or footer is edited the caret is in it, and the
+// main-text caret waits aside until editing ends.
+const TTextPosition& SavedCaretOf(const TDoc& doc);
+// Whether the file keeps the writing target: a copy made for safety or as a backup does,
+// other copies are new documents that start without one.
+bool SaveKeepsWritingTarget(const TSaveState& save);
+// Whether the section's header or footer goes into the file with the saved range.
+bool SavesHeaderFooter(const TSaveState& save, const TSection& section, const TField& container);
 
 // Called in a writer's catch block: notes why the exception being handled ended the save.
 void NoteWriterFailure(TSaveState& state);

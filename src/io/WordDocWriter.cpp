@@ -6,6 +6,7 @@
 #include "foundation/ByteOrder.h"
 #include "io/SaveState.h"
 #include "io/WordWriterDocument.h"
+#include "io/WordWriterStories.h"
 #include "io/WordWriterStyles.h"
 #include "io/WordWriterText.h"
 #include "model/Doc.h"
@@ -157,8 +158,11 @@ uint8_t WriteWordDoc(TSaveState& save)
     const TWordPictureBullets bullets = IndexPictureBullets(save);
     const TWordTableExtent sheet = WriteStylesheet(styles, writer.Indexes, writer.Table.Bytes());
     writer.Fib.Set(fpStshf, sheet.Fc, sheet.Lcb);
-    WriteWordText(writer);
-    // The lists follow the text (and the notes, bookmarks and fields) in the table stream.
+    const TWordHiddenBookmarks hidden = MakeHiddenBookmarks(save, bullets);
+    WriteWordText(writer, hidden);
+    WriteNotePlcs(writer);
+    WriteBookmarks(writer);
+    WriteFieldPlcs(writer);
     const TWordListTables lists = WriteLists(save, bullets, writer.Indexes, writer.Table.Bytes());
     writer.Fib.Set(fpPlfLst, lists.PlfLst.Fc, lists.PlfLst.Lcb);
     writer.Fib.Set(fpPlfLfo, lists.PlfLfo.Fc, lists.PlfLfo.Lcb);

@@ -6,6 +6,7 @@
 
 #include "formats/WinWord.h"
 #include "io/SaveStyles.h"
+#include "io/WordWriterFields.h"
 #include "io/WordWriterProperties.h"
 
 #include <array>
@@ -129,6 +130,9 @@ public:
     bool UnicodeText { false };
     TWordTextPiece Piece;
     std::vector<TWordSectionEnd> SectionEnds;
+    // The fields, notes and bookmarks of the stories, and each story's length.
+    TWordFieldMarks Marks;
+    std::array<uint32_t, WordStoryKindCount> StoryLengths {};
     // The summary-information stream; stored only when written.
     std::vector<uint8_t> Summary;
 

@@ -225,7 +225,7 @@ void PutBlipStoreEntry(std::vector<uint8_t>& out, TDocObjectImage& image)
 
 } // namespace
 
-uint32_t BuildPictureData(TDocObject& object, std::vector<uint8_t>& data)
+uint32_t BuildPictureData(const TDocObject& object, std::vector<uint8_t>& data)
 {
     const size_t start = data.size();
     const bool rule = object.IsHorizontalRule();

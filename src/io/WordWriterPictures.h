@@ -11,4 +11,4 @@ class TDocObject;
 
 // Appends the block of the picture or horizontal rule to data and returns its offset, the
 // picture character's location. A metafile goes in as the PNG rendered from it.
-uint32_t BuildPictureData(TDocObject& object, std::vector<uint8_t>& data);
+uint32_t BuildPictureData(const TDocObject& object, std::vector<uint8_t>& data);

@@ -25,6 +25,9 @@ namespace WordSprmCode {
 // its newer layout: written beside the ones read, for readers that look there.
 inline constexpr uint16_t CRgFtc2 = 0x4A51;
 inline constexpr uint16_t CRgLid0 = 0x4873;
+// Hidden text, and a field character whose field shows nothing (an index entry).
+inline constexpr uint16_t CFVanish = 0x083C;
+inline constexpr uint16_t CFFldVanish = 0x0802;
 } // namespace WordSprmCode
 
 // What the property lists need from the rest of the save. The writer fills it once its font

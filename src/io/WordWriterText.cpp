@@ -6,9 +6,11 @@
 #include "io/SaveState.h"
 #include "io/WordWriterPictures.h"
 #include "io/WordWriterSections.h"
+#include "io/WordWriterStories.h"
 #include "io/WordWriterTables.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/Field.h"
 #include "model/Par.h"
 #include "model/ParagraphStream.h"
 #include "model/Style.h"
@@ -34,7 +36,6 @@ constexpr uint32_t PapxFrontEntry = 13;
 // The alignment of the stop a list label's tab goes to.
 constexpr int32_t ListTabAlignment = 6;
 
-constexpr uint32_t WesternCodePage = 1252;
 constexpr uint8_t EuroSignByte = 0x80;
 constexpr uint16_t FirstNonAscii = 0x80;
 
@@ -113,73 +114,43 @@ bool ParagraphNeedsUnicode(TSaveState& save, TPar& par)
     return false;
 }
 
+} // namespace
+
 // --- The text walk -----------------------------------------------------------------
 
-// Writes the paragraphs of the saved range: the characters to the main stream, a
-// character run for each stretch of one format and a paragraph run for each paragraph.
-class TWordTextWriter
-{
-public:
-    explicit TWordTextWriter(TWordDocWriter& writer)
-        : m_writer(writer), m_doc(writer.Doc()), m_save(writer.Save()),
-          m_unicode(writer.UnicodeText)
-    {}
-
-    // Returns the number of characters written.
-    uint32_t WriteWordRange(const TTextRange& range);
-
-    TWordFkpPages CharRuns { TWordFkpKind::Chpx };
-    TWordFkpPages ParRuns { TWordFkpKind::Papx };
-
-private:
-    void WriteWordParagraph(int32_t paragraph, int32_t from, int32_t to, bool lastOfRange);
-    void CloseRange(int32_t last, bool endsWithParagraph);
-    void WriteClosingMark(int32_t propertiesOf);
-    void WriteTag(const TStreamItem& item, bool lastOfRange);
-    void WriteBytes(const uint8_t* bytes, int32_t count);
-    void WritePicture(int32_t objectId);
-    void WriteChar(uint16_t narrow, uint16_t wide);
-    void SetFormatField(int field, int32_t value);
-    // Ends the pending character run at the current position.
-    void FlushCharRun();
-    // A character that is a run of its own, with these properties added to its list.
-    void WriteSpecialRun(uint16_t character, std::span<const uint8_t> extra);
-    void EndParagraph(int32_t paragraph);
-    const TListLevel* ListLevelOf(const TPar& par) const;
-    void AppendRowSprms(int32_t paragraph, std::vector<uint8_t>& papx);
-    void AddListTabStop(TParFormat& format) const;
-    std::vector<uint8_t> CurrentCharList() const;
-    const TCharFormat& StyleCharFormat(int32_t style);
-    const TParFormat& StyleParFormat(int32_t style);
-    void ResolveStyle(int32_t style);
-    uint32_t Fc() const { return m_writer.Main.Position(); }
-    uint32_t Cp() const { return (Fc() - WordTextStart) / (m_unicode ? 2 : 1); }
-
-    struct TResolvedStyle
-    {
-        TCharFormat Char;
-        TParFormat Par;
-    };
-
-    TWordDocWriter& m_writer;
-    TDoc& m_doc;
-    TSaveState& m_save;
-    const bool m_unicode;
-    std::map<int32_t, TResolvedStyle> m_styles;
-    TCharFormat m_format;
-    TCharFormat m_base;
-    int32_t m_codePage { static_cast<int32_t>(WesternCodePage) };
-    uint32_t m_runStart { 0 };
-    uint32_t m_parStart { 0 };
-    // The table indent of the table that ends at m_tableIndentUntil.
-    int32_t m_tableIndentUntil { -1 };
-    int32_t m_tableIndent { 0 };
-};
+TWordTextWriter::TWordTextWriter(TWordDocWriter& writer)
+    : m_writer(writer), m_doc(writer.Doc()), m_save(writer.Save()), m_unicode(writer.UnicodeText),
+      m_runStart(writer.Main.Position()), m_parStart(writer.Main.Position())
+{}
 
 uint32_t TWordTextWriter::WriteWordRange(const TTextRange& range)
 {
     const uint32_t startCp = Cp();
-    m_runStart = Fc();
+    WriteParagraphs(range, true);
+    const int32_t first = std::max(range.Start.Paragraph, 0);
+    const int32_t last = std::min(range.End.Paragraph, m_doc.ParCount() - 1);
+    if (last >= first)
+        CloseRange(last, range.End.Offset >= m_doc.Par(last)->Length());
+    return Cp() - startCp;
+}
+
+void TWordTextWriter::StartStory(TWordStoryKind story)
+{
+    m_writer.Marks.Story = story;
+    m_storyStartCp = Cp();
+}
+
+uint32_t TWordTextWriter::WriteStoryRange(const TTextRange& range)
+{
+    const uint32_t startCp = Cp();
+    WriteParagraphs(range, false);
+    return Cp() - startCp;
+}
+
+void TWordTextWriter::WriteParagraphs(const TTextRange& range, bool mainText)
+{
+    m_range = range;
+    m_openFieldsBefore = m_writer.Marks.OpenFields.size();
     const int32_t first = std::max(range.Start.Paragraph, 0);
     const int32_t last = std::min(range.End.Paragraph, m_doc.ParCount() - 1);
     for (int32_t p = first; p <= last; ++p) {
@@ -187,12 +158,11 @@ uint32_t TWordTextWriter::WriteWordRange(const TTextRange& range)
         const int32_t from = p == range.Start.Paragraph ? range.Start.Offset : 0;
         const int32_t to = p == range.End.Paragraph ? std::min(range.End.Offset, length) : length;
         WriteWordParagraph(p, from, to, p == last);
-        ++m_save.ProgressCount;
-        m_save.UpdateSaveProgress();
+        if (mainText) {
+            ++m_save.ProgressCount;
+            m_save.UpdateSaveProgress();
+        }
     }
-    if (last >= first)
-        CloseRange(last, range.End.Offset >= m_doc.Par(last)->Length());
-    return Cp() - startCp;
 }
 
 // A range that ends in a table cell takes the rest of the row along, so that the row is
@@ -211,36 +181,48 @@ void TWordTextWriter::CloseRange(int32_t last, bool endsWithParagraph)
             if (m_doc.IsRowMarkPar(p))
                 break;
         }
-        WriteClosingMark(std::max(m_doc.StoryCounts[siMainText] - 1, 0));
+        // Fields that start in the rest of the row end with it.
+        CloseOpenFields();
+        EndParagraphRuns(std::max(m_doc.StoryCounts[siMainText] - 1, 0));
     } else if (m_doc.Flag(dfExportingSelection) && endsWithParagraph) {
-        WriteClosingMark(last);
+        EndParagraphRuns(last);
     }
 }
 
-// One more paragraph mark, with the paragraph properties of that paragraph.
-void TWordTextWriter::WriteClosingMark(int32_t propertiesOf)
+void TWordTextWriter::EndParagraphRuns(int32_t paragraph)
 {
-    m_parStart = Fc();
+    FlushCharRun();
+    const TPar& par = *m_doc.Par(paragraph);
+    m_base = StyleCharFormat(par.Format[TParAttr::Style]);
+    TakeFormatAt(par, std::max(par.Length() - 1, 0));
     WriteChar(ParagraphEndChar, ParagraphEndChar);
-    EndParagraph(propertiesOf);
+    EndParagraph(paragraph);
 }
 
-void TWordTextWriter::WriteWordParagraph(int32_t paragraph, int32_t from, int32_t to,
-                                         bool lastOfRange)
+void TWordTextWriter::WriteBlankParagraph()
 {
-    TPar& par = *m_doc.Par(paragraph);
-    NormalizeParagraphStream(par);
+    constexpr int32_t NormalStyle = 0;
+    FlushCharRun();
+    m_base = StyleCharFormat(NormalStyle);
+    m_format = DefaultCharFormat();
+    WriteChar(ParagraphEndChar, ParagraphEndChar);
+    FlushCharRun();
+    TParFormat format = DefaultParFormat();
+    StripEqualParFormat(format, StyleParFormat(NormalStyle));
+    format[TParAttr::Style] = NormalStyle;
+    std::vector<uint8_t> papx;
+    BuildPapSprms(format, m_writer.Indexes, TWordPapMode::Paragraph, papx);
+    AddPapxRun(ParRuns, m_parStart, Fc(), papx);
     m_parStart = Fc();
-    // A run's list is written against the style of the paragraph it lies in.
-    if (const TCharFormat& base = StyleCharFormat(par.Format[TParAttr::Style]); base != m_base) {
-        FlushCharRun();
-        m_base = base;
-    }
-    // The stream's format tags hold whole values over the default format; those before the
-    // start only set the format the written text begins with.
+}
+
+// The stream's format tags hold whole values over the default format; those before the
+// offset set the format the text from there begins with.
+void TWordTextWriter::TakeFormatAt(const TPar& par, int32_t offset)
+{
     TCharFormat format = DefaultCharFormat();
     for (const TStreamItem& item : TStreamItems(par)) {
-        if (item.Position >= from)
+        if (item.Position >= offset)
             break;
         if (item.IsTag() && item.Tag.Kind <= tkLastCharAttr)
             format[item.Tag.Kind] = item.Tag.Value;
@@ -250,14 +232,37 @@ void TWordTextWriter::WriteWordParagraph(int32_t paragraph, int32_t from, int32_
         m_format = format;
     }
     m_codePage = m_save.GetFontCodePage(m_format[TCharAttr::Font]);
+}
+
+void TWordTextWriter::WriteWordParagraph(int32_t paragraph, int32_t from, int32_t to,
+                                         bool lastOfRange)
+{
+    TPar& par = *m_doc.Par(paragraph);
+    NormalizeParagraphStream(par);
+    // A run's list is written against the style of the paragraph it lies in.
+    if (const TCharFormat& base = StyleCharFormat(par.Format[TParAttr::Style]); base != m_base) {
+        FlushCharRun();
+        m_base = base;
+    }
+    TakeFormatAt(par, from);
+    const bool holdsHidden = m_hidden != nullptr && !m_hiddenWritten &&
+                             m_hidden->At.Paragraph == paragraph &&
+                             m_writer.Marks.Story == TWordStoryKind::Main;
 
     bool endMarkWritten = false;
+    uint32_t trailingFieldEnds = 0;
     for (const TStreamItem& item : TStreamItems(par)) {
         // Items wholly before the start; a run the start cuts is written from there.
         if (item.Position < from && item.Position + item.Positions() <= from)
             continue;
-        if (item.Position >= to)
-            break;
+        if (holdsHidden && !m_hiddenWritten && item.Positions() > 0 &&
+            item.Position >= m_hidden->At.Offset)
+            WriteHiddenBookmarks();
+        // Past the end only the field ends right behind the last character written.
+        if (item.Position >= to) {
+            if (item.IsRun() || item.Tag.Kind != tkFieldEnd)
+                break;
+        }
         if (item.IsRun()) {
             const int32_t start = std::max(item.Position, from);
             const int32_t stop = std::min(item.Position + item.Length, to);
@@ -265,17 +270,38 @@ void TWordTextWriter::WriteWordParagraph(int32_t paragraph, int32_t from, int32_
             endMarkWritten = false;
         } else if (item.Tag.Kind <= tkLastCharAttr) {
             SetFormatField(item.Tag.Kind, item.Tag.Value);
+        } else if (item.Tag.Kind == tkFieldStart) {
+            if (const TField* field = m_doc.FieldById(item.Tag.Value))
+                WriteFieldStart(*field);
+        } else if (item.Tag.Kind == tkFieldEnd) {
+            const TField* field = m_doc.FieldById(item.Tag.Value);
+            if (field != nullptr && WriteFieldEnd(*field) && endMarkWritten)
+                ++trailingFieldEnds;
         } else if (item.TakesPosition()) {
             const int code = item.Code;
             endMarkWritten = code == ccParagraphMark || code == ccSectionBreak ||
                              code == ccCellEnd || code == ccRowEnd;
+            trailingFieldEnds = 0;
             WriteTag(item, lastOfRange);
         }
     }
+    if (holdsHidden && !m_hiddenWritten)
+        WriteHiddenBookmarks();
+    // The range stops inside these fields: they end with it.
+    if (lastOfRange) {
+        const uint32_t closed = CloseOpenFields();
+        if (endMarkWritten)
+            trailingFieldEnds += closed;
+    }
     // A range that ends inside the paragraph still ends it in the file.
-    if (!endMarkWritten)
+    if (!endMarkWritten) {
         WriteChar(ParagraphEndChar, ParagraphEndChar);
-    EndParagraph(paragraph);
+        trailingFieldEnds = 0;
+    }
+    EndParagraph(paragraph, trailingFieldEnds);
+    // The text does not end with field characters outside a paragraph.
+    if (lastOfRange && trailingFieldEnds > 0)
+        EndParagraphRuns(paragraph);
 }
 
 void TWordTextWriter::WriteTag(const TStreamItem& item, bool lastOfRange)
@@ -310,25 +336,24 @@ void TWordTextWriter::WriteTag(const TStreamItem& item, bool lastOfRange)
         break;
     case tkPicture:
     case tkOleObject:
-        WritePicture(tag.Value);
+        if (TDocObject* object = m_doc.ObjectById(tag.Value))
+            WritePicture(*object, false);
         break;
     default:
-        // Fields are written as the text of their results until the field lists are
-        // written.
         break;
     }
 }
 
-// A picture is a character of its own whose list names its block in the data stream.
-void TWordTextWriter::WritePicture(int32_t objectId)
+// A picture is a character of its own whose list names its block in the data stream. A
+// picture bullet's picture is kept in the text hidden.
+void TWordTextWriter::WritePicture(const TDocObject& object, bool hidden)
 {
-    TDocObject* object = m_doc.ObjectById(objectId);
-    if (object == nullptr)
-        return;
     std::vector<uint8_t> extra;
     AppendLongSprm(extra, WordSprmCode::CPicLocation,
-                   BuildPictureData(*object, m_writer.Data.Bytes()));
+                   BuildPictureData(object, m_writer.Data.Bytes()));
     AppendByteSprm(extra, WordSprmCode::CFSpec, 1);
+    if (hidden)
+        AppendByteSprm(extra, WordSprmCode::CFVanish, 1);
     WriteSpecialRun(PictureChar, extra);
     m_writer.Fib.SetHasPictures();
 }
@@ -365,6 +390,13 @@ void TWordTextWriter::WriteChar(uint16_t narrow, uint16_t wide)
         m_writer.Main.AppendByte(static_cast<uint8_t>(narrow));
 }
 
+// Text the program made (field instructions): 8-bit text holds only ASCII of it.
+void TWordTextWriter::WriteText(std::u16string_view text)
+{
+    for (const char16_t unit : text)
+        WriteChar(unit < FirstNonAscii ? static_cast<uint8_t>(unit) : '?', unit);
+}
+
 void TWordTextWriter::SetFormatField(int field, int32_t value)
 {
     if (m_format[field] == value)
@@ -382,7 +414,7 @@ std::vector<uint8_t> TWordTextWriter::CurrentCharList() const
     // Character styles reach the text as its direct formatting.
     format[TCharAttr::CharStyle] = NotSet;
     std::vector<uint8_t> list;
-    BuildChpSprms(format, m_writer.Indexes, list);
+    BuildChpSprms(format, m_writer.Indexes, list, m_writer.Marks.PendingReference);
     return list;
 }
 
@@ -404,7 +436,7 @@ void TWordTextWriter::WriteSpecialRun(uint16_t character, std::span<const uint8_
     m_runStart = Fc();
 }
 
-void TWordTextWriter::EndParagraph(int32_t paragraph)
+void TWordTextWriter::EndParagraph(int32_t paragraph, uint32_t trailingFieldEnds)
 {
     FlushCharRun();
     const TPar& par = *m_doc.Par(paragraph);
@@ -430,7 +462,9 @@ void TWordTextWriter::EndParagraph(int32_t paragraph)
     AppendRowSprms(paragraph, papx);
     if (papx.size() > MaxInlinePapxSize)
         StoreHugePapx(papx, m_writer.Data.Bytes(), m_writer.HugePapx);
-    AddPapxRun(ParRuns, m_parStart, Fc(), papx);
+    const uint32_t end = Fc() - trailingFieldEnds * (m_unicode ? 2 : 1);
+    AddPapxRun(ParRuns, m_parStart, end, papx);
+    m_parStart = end;
 }
 
 // The paragraph that ends a table row carries the row's properties. The table indent
@@ -439,7 +473,7 @@ void TWordTextWriter::AppendRowSprms(int32_t paragraph, std::vector<uint8_t>& pa
 {
     if (!m_writer.Indexes.TablesAsTables || !m_doc.IsRowMarkPar(paragraph))
         return;
-    const TTextRange& range = m_save.Options.Range;
+    const TTextRange& range = m_range;
     const TWordSavedParagraphs saved { range.Start.Paragraph, range.End.Paragraph };
     if (paragraph > m_tableIndentUntil)
         m_tableIndent = WordTableIndent(m_doc, paragraph, saved, &m_tableIndentUntil);
@@ -495,6 +529,8 @@ const TParFormat& TWordTextWriter::StyleParFormat(int32_t style)
     ResolveStyle(style);
     return m_styles[style].Par;
 }
+
+namespace {
 
 // --- The list cache ------------------------------------------------------------------
 
@@ -679,7 +715,12 @@ bool NeedsUnicodeText(TSaveState& save)
         if (ParagraphNeedsUnicode(save, *doc.Par(p)))
             return true;
     }
-    return false;
+    doc.UpdateFieldList();
+    return std::any_of(doc.FieldList.begin(), doc.FieldList.end(), [](const TField* field) {
+        return field->Kind == fkField &&
+               std::any_of(field->Instruction.begin(), field->Instruction.end(),
+                           [](char16_t unit) { return unit >= FirstNonAscii; });
+    });
 }
 
 namespace {
@@ -703,20 +744,36 @@ void WriteSectionTable(TWordDocWriter& writer, uint32_t characters)
 
 } // namespace
 
-void WriteWordText(TWordDocWriter& writer)
+void WriteWordText(TWordDocWriter& writer, const TWordHiddenBookmarks& hidden)
 {
     TWordStream& main = writer.Main;
     writer.UnicodeText = NeedsUnicodeText(writer.Save());
     TWordTextWriter text(writer);
-    const uint32_t characters = text.WriteWordRange(writer.Save().Options.Range);
+    if (!hidden.IsEmpty())
+        text.SetHiddenBookmarks(&hidden);
+    const TTextRange& range = writer.Save().Options.Range;
+    const uint32_t characters = text.WriteWordRange(range);
+    writer.StoryLengths[static_cast<size_t>(TWordStoryKind::Main)] = characters;
+    const bool footnotes = WriteNotesStory(text, writer, TWordStoryKind::Footnotes);
+    const bool headers = WriteHeadersStory(text, writer);
+    const bool endnotes = WriteNotesStory(text, writer, TWordStoryKind::Endnotes);
+    // Every story but the main text is followed by one more paragraph mark.
+    if (footnotes || headers || endnotes)
+        text.EndParagraphRuns(std::clamp(range.End.Paragraph, 0, writer.Doc().ParCount() - 1));
+
     const uint32_t textEnd = main.Position();
     writer.Fib.Set(TWordFibCount::FcMin, WordTextStart);
     writer.Fib.Set(TWordFibCount::FcMac, textEnd);
     writer.Fib.Set(TWordFibCount::CcpText, characters);
-    writer.Piece.CpCount = characters;
+    writer.Fib.Set(TWordFibCount::CcpFtn, writer.StoryLengths[size_t(TWordStoryKind::Footnotes)]);
+    writer.Fib.Set(TWordFibCount::CcpHdd, writer.StoryLengths[size_t(TWordStoryKind::Headers)]);
+    writer.Fib.Set(TWordFibCount::CcpEdn, writer.StoryLengths[size_t(TWordStoryKind::Endnotes)]);
+    writer.Piece.CpCount = text.Cp();
     writer.Piece.StoredFc =
         writer.UnicodeText ? WordTextStart : WordTextStart * 2 + WordCompressedPieceFlag;
 
+    if (headers)
+        WriteHeaderPlc(writer);
     text.CharRuns.Finish(WordTextStart);
     text.ParRuns.Finish(WordTextStart);
     WriteFkpPages(text.CharRuns, writer);

@@ -10,6 +10,7 @@
 #include "foundation/ScopeGuard.h"
 #include "io/SaveState.h"
 #include "model/Section.h"
+#include "support/OptionFlag.h"
 #include "support/ScopedEnvironment.h"
 
 #include <cstring>
@@ -42,21 +43,6 @@ std::vector<std::string> ArchiveOrder(const std::vector<uint8_t>& archive)
     }
     return names;
 }
-
-// Turns an option flag on or off for one test.
-class TOptionFlag
-{
-public:
-    TOptionFlag(uint32_t flag, bool on) : m_saved(GetOptions().LoadSave.Flags)
-    {
-        auto& flags = GetOptions().LoadSave.Flags;
-        flags = on ? (flags | flag) : (flags & ~flag);
-    }
-    ~TOptionFlag() { GetOptions().LoadSave.Flags = m_saved; }
-
-private:
-    decltype(GetOptions().LoadSave.Flags) m_saved;
-};
 
 const std::string Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r";
 

@@ -9,13 +9,16 @@
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
+#include "model/Field.h"
 #include "model/Par.h"
 #include "model/ParagraphStream.h"
 #include "model/Section.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/TableRow.h"
+#include "support/OptionFlag.h"
 #include "support/ParagraphBuilder.h"
+#include "support/PictureFiles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -478,4 +481,163 @@ TEST(WordDocWriting, TablesSectionsAndPicturesReadBack)
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->Format.Width, 300);
     EXPECT_EQ(picture->Format.Height, 300);
+}
+
+namespace {
+
+// What the field list holds, field by field: kind, type, instruction or name, and where.
+std::vector<std::string> FieldSummary(TDoc& doc)
+{
+    doc.UpdateFieldList();
+    std::vector<std::string> fields;
+    for (const TField* field : doc.FieldList) {
+        const std::u16string& instruction = field->Instruction;
+        fields.push_back(std::to_string(field->Kind) + " " + std::to_string(field->TypeCode) + " " +
+                         std::string(instruction.begin(), instruction.end()) + " " +
+                         std::to_string(field->Range.Start.Paragraph) + ":" +
+                         std::to_string(field->Range.Start.Offset) + "-" +
+                         std::to_string(field->Range.End.Paragraph) + ":" +
+                         std::to_string(field->Range.End.Offset) + " flags " +
+                         std::to_string(field->Flags));
+    }
+    return fields;
+}
+
+std::vector<std::u16string> AllText(TDoc& doc)
+{
+    std::vector<std::u16string> paragraphs;
+    for (int32_t p = 0; p < doc.ParCount(); ++p)
+        paragraphs.push_back(ParagraphText(doc, p));
+    return paragraphs;
+}
+
+} // namespace
+
+TEST(WordDocWriting, FieldsNotesBookmarksHeadersAndFootersReadBack)
+{
+    TRoundTrip trip(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}"
+        "{\\header \\pard Head text\\par}{\\footer \\pard Foot "
+        "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
+        "\\pard Before {\\*\\bkmkstart mark}marked{\\*\\bkmkend mark} and "
+        "{\\field{\\*\\fldinst DATE}{\\fldrslt today}} then note"
+        "{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} Note text.\\par}} and end"
+        "{\\super\\chftn{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} Endnote text.\\par}}.\\par"
+        "\\pard Index{\\field{\\*\\fldinst XE \"Entry\"}{\\fldrslt }} here\\par}");
+    EXPECT_EQ(AllText(trip.Read), AllText(trip.Source));
+    // Opening a DOC file makes each note's number a field of its own.
+    std::vector<std::string> read = FieldSummary(trip.Read);
+    std::erase_if(read, [](const std::string& field) { return field.starts_with("4 "); });
+    EXPECT_EQ(read, FieldSummary(trip.Source));
+    EXPECT_EQ(trip.Read.StoryCounts, trip.Source.StoryCounts);
+
+    const TWrittenWordFile file(trip.Bytes);
+    // The index entry: its instruction between its begin and end, without a separator and
+    // without entries in the field list, which has the date's three.
+    EXPECT_NE(WrittenText(file).find("\x13 XE \"Entry\" \x15"), std::string::npos);
+    EXPECT_EQ(LongAt(file.Main, 286), 4u * 4 + 3 * 2);
+    // Both notes are numbered automatically.
+    const uint32_t references = LongAt(file.Main, 170);
+    ASSERT_EQ(LongAt(file.Main, 174), 2u * 4 + 2);
+    EXPECT_EQ(WordAt(file.Table, references + 8), 1);
+}
+
+TEST(WordDocWriting, ACustomNoteMarkAndALongBookmarkName)
+{
+    const std::string name(300, 'b');
+    TRoundTrip trip("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\pard Text{\\*\\bkmkstart " +
+                    name + "}here{\\*\\bkmkend " + name +
+                    "}{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} Auto.\\par}}"
+                    "{\\super *}{\\footnote\\pard\\plain{\\super *} Custom.\\par}\\par}");
+    const TWrittenWordFile file(trip.Bytes);
+    const uint32_t references = LongAt(file.Main, 170);
+    ASSERT_EQ(LongAt(file.Main, 174), 3u * 4 + 2 * 2);
+    EXPECT_EQ(WordAt(file.Table, references + 12), 1);
+    EXPECT_EQ(WordAt(file.Table, references + 14), 0);
+    std::vector<std::string> names;
+    trip.Read.UpdateFieldList();
+    for (const TField* field : trip.Read.FieldList)
+        if (field->Kind == fkBookmark)
+            names.emplace_back(field->Instruction.begin(), field->Instruction.end());
+    EXPECT_EQ(names, std::vector<std::string> { name.substr(0, 255) });
+}
+
+// The program's own state travels in hidden bookmarks that the open routine takes out
+// again: nothing of them stays in the text.
+TEST(WordDocWriting, TheCaretTheWritingTargetAndPictureBulletsComeBack)
+{
+    const TOptionFlag caretOption(TLoadSaveOptions::lsSaveCaretPosition, true);
+    const TBitmap dot = MakeTestBitmap(2, 2, [](int32_t, int32_t) { return 0u; });
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}"
+                      "{\\*\\listtable{\\*\\listpicture{\\*\\shppict" +
+                      RtfPngPicture(dot, 200, 200) +
+                      "}}{\\list\\listsimple{\\listlevel\\levelnfc23\\levelpicture0"
+                      "{\\leveltext \\'01\\u8226 ?;}}\\listid5}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}}"
+                      "\\pard\\ls1 bullet\\par";
+    for (int p = 1; p < 14; ++p)
+        rtf += "\\pard Paragraph " + std::to_string(p) + " words\\par";
+    rtf += "}";
+    TDoc source(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(source, rtf));
+    source.Caret = { 12, 5 };
+    source.WritingTarget.Kind = TWritingTarget::wtWords;
+    source.WritingTarget.Amount = 500;
+    source.WritingTarget.StartCount = 100;
+    const std::vector<uint8_t> bytes = WrittenDoc(source);
+
+    TDoc read(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(read, std::string(bytes.begin(), bytes.end()), fmtWordBinary));
+    EXPECT_EQ(read.Caret.Paragraph, 12);
+    EXPECT_EQ(read.Caret.Offset, 5);
+    EXPECT_EQ(read.WritingTarget.Kind, TWritingTarget::wtWords);
+    EXPECT_EQ(read.WritingTarget.Amount, 500);
+    EXPECT_EQ(read.WritingTarget.StartCount, 100);
+    const TAutoList* list = read.ListById(read.Par(0)->Format[TParAttr::List]);
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->Levels[0].PictureBullet, nullptr);
+    EXPECT_EQ(AllText(read), AllText(source));
+    EXPECT_TRUE(FieldSummary(read).empty());
+}
+
+// Without headers or footers and with both note separators shown there is no header
+// story; a hidden separator is stored as two empty paragraphs.
+TEST(WordDocWriting, TheHeaderStoryStartsWithTheNoteSeparators)
+{
+    const std::string body = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\pard Text\\par}";
+    {
+        TRoundTrip trip(body);
+        const TWrittenWordFile file(trip.Bytes);
+        EXPECT_EQ(LongAt(file.Main, 84), 0u);  // no header story
+        EXPECT_EQ(LongAt(file.Main, 246), 0u); // no header list
+    }
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(doc, body));
+    doc.NoteSeparatorFlags = 2; // the footnote separator hidden, the endnotes' shown
+    const std::vector<uint8_t> bytes = WrittenDoc(doc);
+    const TWrittenWordFile file(bytes);
+    const uint32_t headers = LongAt(file.Main, 242);
+    ASSERT_GE(LongAt(file.Main, 246), 7u * 4);
+    std::vector<uint32_t> cps;
+    for (size_t i = 0; i < 7; ++i)
+        cps.push_back(LongAt(file.Table, headers + 4 * i));
+    EXPECT_EQ(cps, (std::vector<uint32_t> { 0, 2, 4, 6, 6, 6, 6 }));
+    TDoc read(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(read, std::string(bytes.begin(), bytes.end()), fmtWordBinary));
+    EXPECT_EQ(read.NoteSeparatorFlags, 2);
+    EXPECT_EQ(MainText(read), MainText(doc));
+}
+
+// A range that ends in a cell writes the rest of the row: a bookmark that starts there and
+// ends after the table ends with the row.
+TEST(WordDocWriting, ABookmarkInTheRestOfARowEndsWithTheRow)
+{
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(doc, "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\cellx3000 "
+                                    "\\intbl A\\cell\\intbl B\\cell\\intbl C {\\*\\bkmkstart span}D"
+                                    "\\cell\\row\\pard After{\\*\\bkmkend span}\\par}"));
+    const TTextRange range { { 0, 0 }, { 1, doc.Par(1)->Length() } };
+    const TWrittenWordFile file(WrittenDoc(doc, &range));
+    EXPECT_EQ(LongAt(file.Main, 334), 2u * 4 + 4); // one start
+    EXPECT_EQ(LongAt(file.Main, 342), 2u * 4);     // and its end
 }

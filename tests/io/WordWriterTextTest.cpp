@@ -168,7 +168,7 @@ protected:
         m_save = std::make_unique<TSaveState>(m_doc, m_options);
         TakeSaveCensus(*m_save);
         m_writer = std::make_unique<TWordDocWriter>(*m_save);
-        WriteWordText(*m_writer);
+        WriteWordText(*m_writer, TWordHiddenBookmarks {});
         const std::vector<uint8_t>& main = m_writer->Main.Bytes();
         const std::span<const uint8_t> fib = m_writer->Fib.Bytes();
         return { main.begin() + LongAt(fib, 24), main.begin() + LongAt(fib, 28) };
