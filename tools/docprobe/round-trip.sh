@@ -18,14 +18,14 @@ esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Fixtures whose stories the DOC writer does not write yet: fields, notes, bookmarks, and
-# headers and footers. Each name is a fixture file's name without its folder.
+# Fixtures whose notes or headers do not come back whole from a DOC file yet: empty header
+# paragraphs are lost, and a note's own mark in the note text gains a superscript of its
+# own. Each name is a fixture file's name without its folder.
 doc_awaiting_stories=(
-  libreoffice-fields.doc libreoffice-fields.docx
-  libreoffice-notes.doc libreoffice-notes.docx
-  libreoffice-sections.doc libreoffice-sections.docx
-  pandoc-notes.doc pandoc-notes.docx
-  python-docx-sections.doc python-docx-sections.docx
+  libreoffice-fields.doc
+  libreoffice-sections.doc
+  python-docx-sections.doc
+  libreoffice-notes.docx
 )
 
 # The olefile module belongs to the system's Python, which a python3 earlier on the path
