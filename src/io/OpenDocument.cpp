@@ -20,11 +20,13 @@
 #include "io/PostLoadFixUps.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/DocumentHost.h"
 #include "model/DocumentFormat.h"
 #include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 #include "model/Section.h"
+#include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/TabManager.h"
 #include "model/TextPosition.h"
@@ -254,6 +256,38 @@ int32_t PrepareFileSource(TOpenState& state, bool& progressStarted)
     return format;
 }
 
+// A template of the Write format that is itself a Write file would load its own template
+// while it is loaded: the nested open takes none.
+bool LoadingWriteTemplate = false;
+
+// A Write document takes the styles, first section and zoom of the format's template.
+void CopyWriteTemplate(TDoc& doc)
+{
+    if (LoadingWriteTemplate)
+        return;
+    TTemplateDoc source;
+    {
+        LoadingWriteTemplate = true;
+        TScopeGuard done([] { LoadingWriteTemplate = false; });
+        TDocumentHost& host = GetDocumentHost();
+        source = host.OpenTemplate(host.TemplateForFormat(fmtWindowsWrite));
+    }
+    if (!source.Doc)
+        return;
+    doc.Styles->Assign(*source.Doc->Styles);
+    // The template's lists stay behind: its styles keep none that the document lacks.
+    for (int32_t i = 0; i < doc.Styles->Count(); ++i) {
+        TParFormat& format = (*doc.Styles)[i].ParDiffs;
+        if (format[TParAttr::List] > 0 && doc.ListTable.Find(format[TParAttr::List]) == nullptr)
+            format[TParAttr::List] = 0;
+    }
+    if (!doc.Sections.empty() && !source.Doc->Sections.empty())
+        doc.Sections.front()->Assign(*source.Doc->Sections.front());
+    doc.ZoomMode = source.Doc->ZoomMode;
+    doc.VertZoom = source.Doc->VertZoom;
+    doc.HorzZoom = source.Doc->VertZoom;
+}
+
 bool RunReader(TOpenState& state, int32_t format)
 {
     switch (format) {
@@ -264,6 +298,7 @@ bool RunReader(TOpenState& state, int32_t format)
     case fmtOpenDocument:
         return ReadOdt(state);
     case fmtWindowsWrite:
+        CopyWriteTemplate(state.Doc);
         return ReadWinWrite(state);
     default:
         return format >= fmtPlainText ? ReadPlainText(state) : ReadRtf(state);
