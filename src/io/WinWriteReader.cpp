@@ -111,22 +111,6 @@ constexpr uint8_t ParagraphEndByte = 13;
 constexpr size_t ParagraphEndLength = 2; // carriage return and line feed
 constexpr uint8_t FirstTextByte = 32;
 
-// The Windows code page bytes that the document keeps as items of their own, as the other
-// readers make them; 0 for an ordinary character.
-uint8_t SpecialCharOfByte(uint8_t byte)
-{
-    switch (byte) {
-    case 150:
-        return ccEnDash;
-    case 151:
-        return ccEmDash;
-    case 160:
-        return ccNoBreakSpace;
-    default:
-        return 0;
-    }
-}
-
 // One walk over the FODs of a kind of property page: the character pages follow the text,
 // the paragraph pages begin at the page the header names. Every page, count and block is
 // checked: a walk that runs out of its pages before the text ends, a FOD count that does not
@@ -161,7 +145,7 @@ public:
     // The run's FOD asks for the default properties.
     bool IsDefault() const { return m_isDefault; }
     // The default block with the run's own bytes laid over it.
-    const TCheckedBytes Block() const { return TCheckedBytes(m_block); }
+    TCheckedBytes Block() const { return TCheckedBytes(m_block); }
 
 private:
     void LoadNextPage()
@@ -381,6 +365,8 @@ void TWriReader::DecodeTabs(const TCheckedBytes& pap)
 {
     if (pap.U16(PapTabsAt) == 0)
         return;
+    if (!m_state.ReadingTabs)
+        m_state.ReadingTabs = std::make_unique<TTabTable>();
     TTabTable& table = *m_state.ReadingTabs;
     table.Clear();
     for (size_t i = 0; i < PapTabCount; ++i) {
@@ -515,7 +501,7 @@ void TWriReader::ReadTextStep()
         AppendReadItem(par, tkSpecialChar, ccTab, ccTab);
     else if (byte == PageBreakByte)
         AppendReadItem(par, tkSpecialChar, ccPageBreak, ccPageBreak);
-    else if (const uint8_t special = SpecialCharOfByte(byte); special != 0)
+    else if (const uint8_t special = WindowsSpecialCharCode(byte); special != 0)
         AppendReadItem(par, tkSpecialChar, special, special);
     else if (byte >= FirstTextByte) {
         AppendText();
@@ -548,7 +534,7 @@ void TWriReader::AppendText()
     size_t length = 0;
     while (m_position + length < end) {
         const uint8_t c = m_file.U8(m_position + length);
-        if (c < FirstTextByte || SpecialCharOfByte(c) != 0)
+        if (c < FirstTextByte || WindowsSpecialCharCode(c) != 0)
             break;
         ++length;
     }

@@ -38,20 +38,9 @@ std::string Fixture(const std::string& name)
 }
 
 // The main text as `docprobe text` prints it: a line per paragraph, without its mark.
-std::string MainText(TDoc& doc)
+std::string TextLines(TDoc& doc)
 {
-    std::string text;
-    for (int32_t index = doc.StoryFirst(siMainText); index <= doc.StoryLast(siMainText); ++index) {
-        const TPar& par = *doc.Par(index);
-        int32_t length = par.Length();
-        if (length > 0 && par.CodeAt(length - 1) == ccParagraphMark)
-            --length;
-        TTextSpan span;
-        span.Start.Paragraph = index;
-        span.Length = length;
-        text += WideToUtf8(doc.GetSpanTextW(span, 0)) + "\n";
-    }
-    return text;
+    return WideToUtf8(JoinedMainText(doc)) + "\n";
 }
 
 // The character format of the character at the index.
@@ -106,7 +95,7 @@ TEST(WinWriteReader, FixturesReadAsTheirText)
         SCOPED_TRACE(name);
         TDoc doc(TDocVisibility::Hidden);
         ASSERT_TRUE(OpenFromMemory(doc, Fixture(std::string(name) + ".wri"), fmtWindowsWrite));
-        EXPECT_EQ(MainText(doc), Fixture(std::string(name) + ".txt"));
+        EXPECT_EQ(TextLines(doc), Fixture(std::string(name) + ".txt"));
         EXPECT_EQ(doc.FormatCode, fmtWindowsWrite);
     }
 }
@@ -116,7 +105,7 @@ TEST(WinWriteReader, FileIsDetectedAndRead)
     const std::unique_ptr<TDoc> doc = ReadHiddenDocument(TestDataCopy("io/wri/formatted.wri"));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->FormatCode, fmtWindowsWrite);
-    EXPECT_EQ(MainText(*doc), Fixture("formatted.txt"));
+    EXPECT_EQ(TextLines(*doc), Fixture("formatted.txt"));
 }
 
 TEST(WinWriteReader, CharacterFormats)
@@ -423,7 +412,7 @@ TEST(WinWriteReader, TemplateGivesStylesFirstSectionAndZoom)
     EXPECT_EQ(doc.Sections.front()->PageParams[TPageParams::ppLeftMargin], 2000);
     EXPECT_EQ(doc.ZoomMode, 1);
     EXPECT_EQ(doc.VertZoom, 150);
-    EXPECT_EQ(MainText(doc), Fixture("formatted.txt"));
+    EXPECT_EQ(TextLines(doc), Fixture("formatted.txt"));
 }
 
 TEST(WinWriteReader, WriteTemplateIsNotLoadedWhileItIsLoaded)
