@@ -409,8 +409,7 @@ void TWriReader::AdvanceChp()
 // picture.
 void TWriReader::SkipSpecialParagraphs()
 {
-    while (m_position < m_textEnd &&
-           (m_parFlags & (PapHeaderFooterBits | PapPictureBit)) != 0) {
+    while (m_position < m_textEnd && (m_parFlags & (PapHeaderFooterBits | PapPictureBit)) != 0) {
         // A header's picture belongs to the header, which is not read.
         if ((m_parFlags & PapHeaderFooterBits) == 0)
             ReadPicture();
@@ -429,8 +428,8 @@ void TWriReader::ReadPicture()
     const uint16_t mode = header.U16(PictureModeAt);
     if (mode == BitmapPictureMode || mode == OlePictureMode)
         return;
-    const TCheckedBytes data = m_file.Sub(m_position + PictureHeaderSize,
-                                          header.U32(PictureDataSizeAt));
+    const TCheckedBytes data =
+        m_file.Sub(m_position + PictureHeaderSize, header.U32(PictureDataSizeAt));
     if (data.Empty())
         return;
     auto picture = std::make_unique<TDocPicture>(&m_doc);
@@ -538,9 +537,8 @@ void TWriReader::AppendText()
             break;
         ++length;
     }
-    AppendReadText(Paragraph(), std::string_view(reinterpret_cast<const char*>(m_file.Data()) +
-                                                     m_position,
-                                                 length));
+    const char* text = reinterpret_cast<const char*>(m_file.Data()) + m_position;
+    AppendReadText(Paragraph(), std::string_view(text, length));
     m_position += length;
 }
 

@@ -2,10 +2,11 @@
 // there, which says how each is laid out): text, character and paragraph formats, tab
 // stops, fonts, pictures, the format's template, and damaged files.
 
+#include "io/WinWriteReader.h"
+
 #include "DocumentIoSupport.h"
 #include "foundation/CodePages.h"
 #include "io/OpenState.h"
-#include "io/WinWriteReader.h"
 #include "model/DocObject.h"
 #include "model/DocObjectImage.h"
 #include "model/DocumentHost.h"
@@ -89,9 +90,8 @@ const TDocPicture* PictureAt(const TDoc& doc, const TPar& par)
 
 TEST(WinWriteReader, FixturesReadAsTheirText)
 {
-    for (const char* name :
-         { "formatted", "pictures", "shared-paragraph-run", "many-runs", "no-fonts",
-           "bold-arial-word" }) {
+    for (const char* name : { "formatted", "pictures", "shared-paragraph-run", "many-runs",
+                              "no-fonts", "bold-arial-word" }) {
         SCOPED_TRACE(name);
         TDoc doc(TDocVisibility::Hidden);
         ASSERT_TRUE(OpenFromMemory(doc, Fixture(std::string(name) + ".wri"), fmtWindowsWrite));
@@ -133,8 +133,8 @@ TEST(WinWriteReader, CharacterFormats)
         int32_t Index;
         int32_t VertPosition;
     };
-    for (const TCase c : { TCase { 5, 0 }, TCase { 6, 1 }, TCase { 7, 0 }, TCase { 13, 2 },
-                           TCase { 14, 0 } }) {
+    for (const TCase c :
+         { TCase { 5, 0 }, TCase { 6, 1 }, TCase { 7, 0 }, TCase { 13, 2 }, TCase { 14, 0 } }) {
         SCOPED_TRACE(c.Index);
         EXPECT_EQ(FormatOf(doc, 2, c.Index)[TCharAttr::VertPosition], c.VertPosition);
     }
@@ -157,7 +157,8 @@ TEST(WinWriteReader, ParagraphFormatsAndTabStops)
     EXPECT_EQ(indented[TParAttr::LeftIndent], 720);
     EXPECT_EQ(indented[TParAttr::FirstIndent], -360);
     EXPECT_EQ(indented[TParAttr::LineSpacing], 360);
-    EXPECT_EQ(indented[TParAttr::LineSpacingMultiple], DefaultParFormat()[TParAttr::LineSpacingMultiple]);
+    EXPECT_EQ(indented[TParAttr::LineSpacingMultiple],
+              DefaultParFormat()[TParAttr::LineSpacingMultiple]);
     EXPECT_EQ(doc.Par(2)->Format[TParAttr::Alignment], 3);
     // A paragraph with default properties reads as the default paragraph.
     EXPECT_EQ(doc.Par(5)->Format, DefaultParFormat());
@@ -275,9 +276,8 @@ TEST(WinWriteReader, ParagraphsStartWithTheRunsDifferences)
 // file of one bold word.
 TEST(WinWriteReader, DamagedFilesAreRefused)
 {
-    for (const char* name :
-         { "damaged-fod-count-255.wri", "damaged-page-outside-file.wri",
-           "damaged-picture-past-file.wri" }) {
+    for (const char* name : { "damaged-fod-count-255.wri", "damaged-page-outside-file.wri",
+                              "damaged-picture-past-file.wri" }) {
         SCOPED_TRACE(name);
         TDoc doc(TDocVisibility::Hidden);
         EXPECT_FALSE(OpenFromMemory(doc, Fixture(name), fmtWindowsWrite));
@@ -323,8 +323,7 @@ TEST(WinWriteReader, DamagedFilesAreRefused)
               put16(f, charPage + 10, 129);
               put16(f, charPage + 14, 0xFFFF);
           } },
-        { "font entry past the file",
-          [&](std::string& f) { put16(f, fontPage + 2, 0x7000); } },
+        { "font entry past the file", [&](std::string& f) { put16(f, fontPage + 2, 0x7000); } },
         { "font table going on past the last page",
           [&](std::string& f) { put16(f, fontPage + 2, 0xFFFF); } },
     };
@@ -343,8 +342,9 @@ TEST(WinWriteReader, OverlongBlockIsCutToItsProperties)
     std::string file = Fixture("bold-arial-word.wri");
     const size_t charPage = PageSize * 2;
     const size_t offsetAt = charPage + 8; // the first FOD's block offset
-    const size_t block = charPage + 4 + (static_cast<uint8_t>(file[offsetAt]) |
-                                         static_cast<uint8_t>(file[offsetAt + 1]) << 8);
+    const size_t block =
+        charPage + 4 +
+        (static_cast<uint8_t>(file[offsetAt]) | static_cast<uint8_t>(file[offsetAt + 1]) << 8);
     ASSERT_EQ(file[block], 6);
     const std::string properties = file.substr(block + 1, 6);
     // The same six bytes and two more, in a block of eight that ends where the page's
@@ -384,8 +384,8 @@ public:
         result.Owned = std::make_unique<TDoc>(TDocVisibility::Hidden);
         if (Nested) {
             // A template that is a Write file itself.
-            EXPECT_TRUE(OpenFromMemory(*result.Owned, Fixture("bold-arial-word.wri"),
-                                       fmtWindowsWrite));
+            EXPECT_TRUE(
+                OpenFromMemory(*result.Owned, Fixture("bold-arial-word.wri"), fmtWindowsWrite));
         } else {
             EXPECT_TRUE(OpenFromMemory(*result.Owned,
                                        "{\\rtf1\\ansi\\margl2000{\\stylesheet{\\s0 Normal;}"
