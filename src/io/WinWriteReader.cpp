@@ -118,12 +118,13 @@ constexpr uint8_t FirstTextByte = 32;
 class TWriPropertyWalk
 {
 public:
+    // The default block is its leading bytes, zeros to the block's size.
     TWriPropertyWalk(const TCheckedBytes& file, size_t firstPage, size_t endPage,
-                     std::span<const uint8_t> defaultBlock, size_t blockSize)
+                     std::span<const uint8_t> defaultStart, size_t blockSize)
         : m_file(file), m_nextPage(firstPage), m_endPage(endPage), m_blockSize(blockSize)
     {
         m_default.assign(blockSize, 0);
-        std::copy(defaultBlock.begin(), defaultBlock.end(), m_default.begin());
+        std::copy(defaultStart.begin(), defaultStart.end(), m_default.begin());
         m_block = m_default;
     }
 
@@ -189,13 +190,6 @@ private:
     std::vector<uint8_t> m_block;
 };
 
-std::vector<uint8_t> DefaultPap()
-{
-    std::vector<uint8_t> block(PapSize, 0);
-    std::copy(DefaultPapStart.begin(), DefaultPapStart.end(), block.begin());
-    return block;
-}
-
 // Reads one Write file, held whole in memory, into the open routine's document: the text
 // walked in step with its character and paragraph runs. Headers, footers, footnotes and
 // section properties are not read; any damage found throws EFormatError.
@@ -203,8 +197,8 @@ class TWriReader
 {
 public:
     TWriReader(TOpenState& state, const std::vector<uint8_t>& bytes)
-        : m_state(state), m_doc(state.Doc), m_file(bytes), m_defaultPap(DefaultPap()),
-          m_chp(m_file, 0, 0, DefaultChp, ChpSize), m_pap(m_file, 0, 0, m_defaultPap, PapSize)
+        : m_state(state), m_doc(state.Doc), m_file(bytes), m_chp(m_file, 0, 0, DefaultChp, ChpSize),
+          m_pap(m_file, 0, 0, DefaultPapStart, PapSize)
     {}
 
     void Read()
@@ -237,7 +231,6 @@ private:
     TOpenState& m_state;
     TDoc& m_doc;
     TCheckedBytes m_file;
-    std::vector<uint8_t> m_defaultPap;
     size_t m_textEnd { WriTextStart };
     size_t m_paragraphPage { 0 };
     size_t m_fontTablePage { 0 };
@@ -271,7 +264,7 @@ void TWriReader::ReadHeader()
     // Character pages run up to the paragraph pages, which run up to the end of the file.
     m_chp = TWriPropertyWalk(m_file, firstCharPage, m_paragraphPage, DefaultChp, ChpSize);
     m_pap = TWriPropertyWalk(m_file, m_paragraphPage, std::min(m_pageCount, fileSize / WriPageSize),
-                             m_defaultPap, PapSize);
+                             DefaultPapStart, PapSize);
 }
 
 void TWriReader::ReadFontTable()
