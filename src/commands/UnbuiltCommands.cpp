@@ -21,8 +21,6 @@ constexpr std::array UnbuiltTable {
     // Language tools: the spellcheck options, the overused words.
     TUnbuiltCommand { 831 },  // spellcheck options
     TUnbuiltCommand { 890 },  // Overused Words
-    // New documents of a format no writer saves yet.
-    TUnbuiltCommand { 1001 }, // new DOC document
     // Edit: the case drop-down.
     TUnbuiltCommand { 4040 }, // Change case: its toolbar drop-down
     // View: the Zoom and Spotlight dialogs, the Control Board's boxes.

@@ -16,8 +16,7 @@ inline constexpr int32_t DocumentFormatTableSize = 7;
 inline constexpr std::string_view ProjectFileExtension = ".vzdj";
 
 // Whether documents can be saved in the format: whether the save routine has its writer
-// (CanWriteFormat). Formats only read (ODT, Windows Write, and DOC and DOCX until their
-// writers exist) are offered nowhere.
+// (CanWriteFormat). Formats only read (ODT, Windows Write) are offered nowhere.
 bool IsSavableFormat(int32_t format);
 
 // The format a document of the format is saved in when nothing else is chosen: the format

@@ -14,6 +14,7 @@
 #include "io/HtmlWriter.h"
 #include "io/RtfWriter.h"
 #include "io/SaveState.h"
+#include "io/WordDocWriter.h"
 #include "model/CompoundFragment.h"
 #include "model/Doc.h"
 #include "model/DocumentFormat.h"
@@ -76,6 +77,12 @@ uint8_t WriteDocxFormat(TSaveState& state)
     return WriteDocx(state);
 }
 
+uint8_t WriteDocFormat(TSaveState& state)
+{
+    TakeSaveCensus(state);
+    return WriteWordDoc(state);
+}
+
 // The container needs the whole plain body for its trailer: the body is made in memory
 // first, then enciphered as one.
 uint8_t WriteEncryptedFormat(TSaveState& state)
@@ -112,7 +119,7 @@ using TFormatWriter = uint8_t (*)(TSaveState&);
 // writer that lands here makes its format appear in every list of save formats.
 constexpr std::array<TFormatWriter, fmtPlainText + 1> FormatWriters = {
     WriteRtfFormat,       // RTF
-    nullptr,              // DOC
+    WriteDocFormat,       // DOC
     WriteDocxFormat,      // DOCX
     nullptr,              // ODT
     WriteEncryptedFormat, // COD

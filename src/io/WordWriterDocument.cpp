@@ -8,6 +8,7 @@
 #include "formats/WinWord.h"
 #include "foundation/ByteOrder.h"
 #include "foundation/CodePages.h"
+#include "foundation/FontNames.h"
 #include "foundation/Versions.h"
 #include "io/SaveState.h"
 #include "model/Doc.h"
@@ -15,6 +16,7 @@
 #include "model/FieldInstructions.h"
 #include "model/FontManager.h"
 #include "model/Section.h"
+#include "platform/Fonts.h"
 
 #include <algorithm>
 #include <array>
@@ -29,6 +31,8 @@ namespace {
 // A face name holds at most 31 characters; a longer name could not be selected anyway,
 // and the record's size byte could not count one of more than 107.
 constexpr size_t MaxFontNameUnits = 31;
+// Font index 1 of every file.
+constexpr std::string_view SymbolFaceName = "Symbol";
 
 // --- Associated strings --------------------------------------------------------------------
 constexpr uint16_t AssocStringCount = 18;
@@ -185,6 +189,17 @@ std::vector<uint8_t> SummaryInformation(const TDoc& doc)
     return WritePropertySet(SummaryInformationFormatId, properties);
 }
 
+// The character set a font is declared with. "Symbol" is a symbol face even where it is
+// not installed and its registered entry knows no character set of its own: a reader
+// takes the characters of a list bullet in it as symbols only when the table says so, and
+// shows a plain middle dot instead of the bullet otherwise.
+uint8_t DeclaredCharset(const TFontManager& fonts, int32_t font)
+{
+    if (SameFontName(fonts.GetFontRefName(font), SymbolFaceName))
+        return csSymbol;
+    return static_cast<uint8_t>(fonts.GetFontRefCharset(font));
+}
+
 // The fonts SYMBOL fields show their character in.
 void MarkSymbolFieldFonts(TSaveState& save)
 {
@@ -224,7 +239,8 @@ TWordFontIndexes AssignFontIndexes(TSaveState& save)
                                       ? fonts.TimesNewRomanIndex
                                       : fonts.FindFont("Times New Roman", NotSet, false);
     const int32_t symbol =
-        fonts.SymbolIndex >= 0 ? fonts.SymbolIndex : fonts.FindFont("Symbol", NotSet, false);
+        fonts.SymbolIndex >= 0 ? fonts.SymbolIndex
+                               : fonts.FindFont(std::string(SymbolFaceName), NotSet, false);
     TWordFontIndexes indexes;
     indexes.Add(timesNewRoman);
     indexes.Add(symbol);
@@ -248,8 +264,7 @@ void WriteFontTable(const TWordFontIndexes& fonts, std::vector<uint8_t>& table)
         const size_t size = Word97FontNameOffset + (cut.size() + 1) * 2;
         table.resize(start + Word97FontNameOffset, 0);
         table[start] = static_cast<uint8_t>(size - 1);
-        table[start + WordFontCharsetOffset] =
-            static_cast<uint8_t>(manager.GetFontRefCharset(font));
+        table[start + WordFontCharsetOffset] = DeclaredCharset(manager, font);
         PutUtf16(table, cut);
         PutLE16(table, 0);
     }

@@ -80,7 +80,7 @@ void TWordTextWriter::WriteFieldChar(uint8_t character, const TField& field, uin
         m_writer.Marks.StoryFields().push_back({ StoryCp(), { descriptor, flags } });
     std::vector<uint8_t> extra;
     // An index entry shows nothing in the text.
-    if (IsIndexEntry(field) && character != FieldSeparatorChar)
+    if (IsIndexEntry(field))
         AppendByteSprm(extra, WordSprmCode::CFFldVanish, 1);
     AppendByteSprm(extra, WordSprmCode::CFSpec, 1);
     WriteSpecialRun(character, extra);

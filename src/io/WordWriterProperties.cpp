@@ -239,7 +239,10 @@ void AddParSprm(std::vector<uint8_t>& out, TParAttr attr, const TParFormat& form
         AddTabChange(out, format, indexes, mode);
         break;
     case TParAttr::InTable:
-        if (indexes.TablesAsTables)
+        // Outside tables the property is left out, as its absence means the same: an
+        // office suite that meets it with 0 starts a table there all the same, and takes
+        // the paragraphs before and after the table into it.
+        if (indexes.TablesAsTables && value != 0)
             AddSprm(out, Sprm::PFInTable, TOperand::Byte, value);
         break;
     default:

@@ -181,6 +181,8 @@ void TWordTextWriter::CloseRange(int32_t last, bool endsWithParagraph)
             if (m_doc.IsRowMarkPar(p))
                 break;
         }
+        // Fields that start in the rest of the row end with it.
+        CloseOpenFields();
         EndParagraphRuns(std::max(m_doc.StoryCounts[siMainText] - 1, 0));
     } else if (m_doc.Flag(dfExportingSelection) && endsWithParagraph) {
         EndParagraphRuns(last);

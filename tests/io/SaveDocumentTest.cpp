@@ -209,35 +209,56 @@ TEST_F(SaveDocument, FailedWriteKeepsTheOriginalFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(FilesInFolder(), 1u);
 }
 
-// A DOCX save of a document with notes makes note-reference styles for the file only: a
-// save that fails part-way leaves the old file, and the document's styles, as they were.
-TEST_F(SaveDocument, FailedDocxSaveKeepsTheFileAndTheDocumentsStyles)
+// A DOCX or DOC save of a document with notes makes note-reference styles for the file
+// only: a save that fails part-way leaves the old file, and the document's styles, as they
+// were. The same save with working writes replaces the file with one that opens again with
+// the document's text.
+TEST_F(SaveDocument, FailedDocxAndDocSavesKeepTheFileAndTheDocumentsStyles)
 {
-    const fs::path file = m_folder / "keep.docx";
-    WriteFile(file, "the original bytes");
-    TDoc doc;
+    const struct
+    {
+        int32_t Format;
+        const char* FileName;
+        std::string Signature;
+    } cases[] = {
+        { fmtOfficeOpenXml, "keep.docx", "PK" },
+        { fmtWordBinary, "keep.doc", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" },
+    };
     std::string rtf = "{\\rtf1\\ansi ";
     for (int i = 0; i < 2000; ++i) // more than one buffer of output
         rtf += "Paragraph " + std::to_string(i) + " with a note{\\footnote Note text.}.\\par ";
-    ASSERT_TRUE(OpenFromMemory(doc, rtf + "}"));
-    const int32_t styleCount = doc.Styles->Count();
-    doc.FileName = file.string();
-    TDocSavingOptions options;
-    options.Format = fmtOfficeOpenXml;
-    options.Range = doc.GetMainTextRange();
+    rtf += "}";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.FileName);
+        const fs::path file = m_folder / c.FileName;
+        WriteFile(file, "the original bytes");
+        TDoc doc;
+        ASSERT_TRUE(OpenFromMemory(doc, rtf));
+        const int32_t styleCount = doc.Styles->Count();
+        doc.FileName = file.string();
+        TDocSavingOptions options;
+        options.Format = c.Format;
+        options.Range = doc.GetMainTextRange();
 
-    const TSaveFileWriter previous = SetSaveFileWriter(FailPartWay);
-    const bool saved = doc.SaveToFile(options);
-    SetSaveFileWriter(previous);
+        const TSaveFileWriter previous = SetSaveFileWriter(FailPartWay);
+        const bool saved = doc.SaveToFile(options);
+        SetSaveFileWriter(previous);
 
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(ReadFile(file), "the original bytes");
-    EXPECT_EQ(FilesInFolder(), 1u);
-    EXPECT_EQ(doc.Styles->Count(), styleCount);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(ReadFile(file), "the original bytes");
+        EXPECT_EQ(FilesInFolder(), 1u);
+        EXPECT_EQ(doc.Styles->Count(), styleCount);
 
-    ASSERT_TRUE(doc.SaveToFile(options));
-    EXPECT_EQ(ReadFile(file).substr(0, 2), "PK");
-    EXPECT_EQ(doc.Styles->Count(), styleCount);
+        ASSERT_TRUE(doc.SaveToFile(options));
+        const std::string written = ReadFile(file);
+        EXPECT_EQ(written.substr(0, c.Signature.size()), c.Signature);
+        EXPECT_EQ(doc.Styles->Count(), styleCount);
+        EXPECT_EQ(FilesInFolder(), 1u);
+        TDoc again;
+        ASSERT_TRUE(OpenFromMemory(again, written, c.Format));
+        EXPECT_EQ(SaveToMemory(again, fmtPlainText), SaveToMemory(doc, fmtPlainText));
+        fs::remove(file);
+    }
 }
 
 TEST_F(SaveDocument, SaveIntoAMissingFolderFailsCleanly)
@@ -353,7 +374,7 @@ TEST_F(SaveDocument, SavesThatCannotBeWrittenSayWhyAndChangeNothing)
         if (!CanWriteFormat(format))
             cases.push_back({ format, UnwritableFormatText(format) });
     }
-    // DOC counts among them until its writer exists; ODT and Write always do.
+    // ODT and Write always count among them.
     ASSERT_GE(cases.size(), 3u);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Format);

@@ -627,3 +627,17 @@ TEST(WordDocWriting, TheHeaderStoryStartsWithTheNoteSeparators)
     EXPECT_EQ(read.NoteSeparatorFlags, 2);
     EXPECT_EQ(MainText(read), MainText(doc));
 }
+
+// A range that ends in a cell writes the rest of the row: a bookmark that starts there and
+// ends after the table ends with the row.
+TEST(WordDocWriting, ABookmarkInTheRestOfARowEndsWithTheRow)
+{
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenFromMemory(doc, "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\cellx3000 "
+                                    "\\intbl A\\cell\\intbl B\\cell\\intbl C {\\*\\bkmkstart span}D"
+                                    "\\cell\\row\\pard After{\\*\\bkmkend span}\\par}"));
+    const TTextRange range { { 0, 0 }, { 1, doc.Par(1)->Length() } };
+    const TWrittenWordFile file(WrittenDoc(doc, &range));
+    EXPECT_EQ(LongAt(file.Main, 334), 2u * 4 + 4); // one start
+    EXPECT_EQ(LongAt(file.Main, 342), 2u * 4);     // and its end
+}

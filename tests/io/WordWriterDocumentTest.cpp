@@ -180,8 +180,10 @@ TEST(WordWriterFonts, RecordsHaveTheirFixedLayout)
     EXPECT_EQ(GetLE16(record + 40 + 2 * name.size()), 0);
 }
 
-// The reader finds every font again by its index, in its character set; a name too long for
-// a face is cut to 31 characters, so its record's size byte stays within the byte.
+// The reader finds every font again by its index, in its character set, and "Symbol" as a
+// symbol face whether or not a face of that name is installed (else its bullets would read
+// back as plain middle dots); a name too long for a face is cut to 31 characters, so its
+// record's size byte stays within the byte.
 TEST(WordWriterFonts, TheReaderFindsEveryFontByItsIndex)
 {
     TFontManager& fonts = GetFontManager();
@@ -207,12 +209,16 @@ TEST(WordWriterFonts, TheReaderFindsEveryFontByItsIndex)
     probe.ReadFonts();
 
     ASSERT_EQ(probe.FontCount(), 4u);
+    constexpr int32_t symbolFtc = 1;
     for (int32_t ftc = 0; ftc < 3; ++ftc) {
         const int32_t read = probe.FontOfIndex(ftc);
         const int32_t written = indexes.Fonts[static_cast<size_t>(ftc)];
         EXPECT_EQ(RefName(read), RefName(written)) << ftc;
-        EXPECT_EQ(fonts.GetFontRefCharset(read), fonts.GetFontRefCharset(written)) << ftc;
+        if (ftc != symbolFtc) {
+            EXPECT_EQ(fonts.GetFontRefCharset(read), fonts.GetFontRefCharset(written)) << ftc;
+        }
     }
+    EXPECT_TRUE(IsSymbolFont(probe.FontOfIndex(symbolFtc)));
     EXPECT_EQ(probe.FontOfIndex(2), indexes.Fonts[2]) << "the same registered font";
     EXPECT_EQ(GetFontManager().RegFont(probe.FontOfIndex(3))->Name, longName.substr(0, 31));
 }

@@ -324,6 +324,8 @@ TEST_F(WordWriterProperties, ParagraphListsLeadWithStyleListAndLevel)
         { "no outline level for a heading's paragraph",
           ParFormat({ { TParAttr::Style, heading }, { TParAttr::OutlineLevel, 1 } }), Word(1) },
         { "table membership", ParFormat({ { TParAttr::InTable, 1 } }), Sprm(0x2416, { 1 }) },
+        // Some readers start a table at a paragraph that merely names the property.
+        { "no table membership outside tables", ParFormat({ { TParAttr::InTable, 0 } }), {} },
         { "indents beyond what readers take are bounded",
           ParFormat({ { TParAttr::LeftIndent, 40000 } }),
           Sprm(0x840F, Word(31680)) + Sprm(0x845E, Word(31680)) },

@@ -4,8 +4,10 @@
 //   docprobe dump FILE   every paragraph of every story with its style, list (numbered
 //                        in the order the lists first appear) and level, outline level
 //                        and indents, then its runs with the character attributes that
-//                        differ from the default format
-//   docprobe convert IN OUT   saves IN in the format of OUT's extension (.rtf, .docx, .txt)
+//                        differ from the default format (a font with its character set
+//                        when that names a script or symbols)
+//   docprobe convert IN OUT   saves IN in the format of OUT's extension (.rtf, .doc,
+//                        .docx, .txt)
 //   docprobe pages FILE  paginates the whole document and prints the page count
 //   docprobe render FILE PAGE OUT.png [ZOOM]   paints page PAGE (1-based) at ZOOM
 //                        percent (default 100) into a PNG, as printing paints it
@@ -15,8 +17,8 @@
 //                        --per-sheet N (1, 2, 4, 6, 8, 16), --booklet SIZE (4 to 64 by 4)
 //                        or --booklet max, --copies N, --collate
 //   docprobe run IN SCRIPT OUT   runs SCRIPT's operations on IN, one a line, and saves
-//                        the result as OUT (.rtf, .docx, .txt); SCRIPT - reads the standard
-//                        input; docprobe run --help lists the operations
+//                        the result as OUT (.rtf, .doc, .docx, .txt); SCRIPT - reads the
+//                        standard input; docprobe run --help lists the operations
 // Errors go to the standard error stream; the exit code is 0 on success, 1 when the
 // document cannot be opened, 2 for a wrong command line, 3 for a script line that
 // cannot run (named by its line number).
@@ -52,6 +54,7 @@
 #include "model/TableRow.h"
 #include "platform/Bitmap.h"
 #include "platform/DeviceContext.h"
+#include "platform/Fonts.h"
 #include "platform/ServiceBitmap.h"
 
 #include <cctype>
@@ -246,6 +249,18 @@ std::string ColorText(int32_t value)
     return text.str();
 }
 
+// The character set of a font entry when it names a script or symbols. ANSI and "whatever
+// the face offers" print nothing: readers pick either for text no code page holds, and
+// neither changes what the text shows.
+std::string ScriptCharsetText(int32_t font)
+{
+    const TRegFont* entry = GetFontManager().RegFont(font);
+    if (entry == nullptr || entry->Charset == NotSet || entry->Charset == csAnsi ||
+        entry->Charset == csDefault)
+        return {};
+    return "/charset=" + std::to_string(entry->Charset);
+}
+
 // The character attributes of a run that differ from the format a paragraph starts
 // with, one word each, "name=value" where the value says more than "on".
 std::string SetAttributes(const TDoc& doc, const TCharFormat& format)
@@ -265,7 +280,7 @@ std::string SetAttributes(const TDoc& doc, const TCharFormat& format)
         text += names[a];
         switch (static_cast<TCharAttr>(a)) {
         case TCharAttr::Font:
-            text += "=\"" + GetFontManager().GetFontRefName(value) + '"';
+            text += "=\"" + GetFontManager().GetFontRefName(value) + '"' + ScriptCharsetText(value);
             break;
         case TCharAttr::CharStyle:
             text += '=' + StyleNameOf(doc, value);
@@ -344,11 +359,13 @@ void DumpParagraph(TDoc& doc, int32_t index, const char* story, TListNames& list
         }
         if (item.Positions() == 0)
             continue;
-        if (current != runFormat) {
+        // A run goes on while it prints the same: two entries of one face that differ in
+        // nothing printed split no run.
+        if (current != runFormat && SetAttributes(doc, current) != SetAttributes(doc, runFormat)) {
             printRun();
             runStart = position;
-            runFormat = current;
         }
+        runFormat = current;
         position = std::min(item.Position + item.Positions(), par.Length());
     }
     printRun();
@@ -381,6 +398,8 @@ int32_t FormatOfExtension(const std::string& name)
         return fmtRtf;
     if (extension == "txt")
         return fmtPlainText;
+    if (extension == "doc")
+        return fmtWordBinary;
     if (extension == "docx")
         return fmtOfficeOpenXml;
     return -1;
@@ -391,7 +410,7 @@ int Convert(TDoc& doc, const std::string& output)
     const int32_t format = FormatOfExtension(output);
     if (format < 0) {
         std::cerr << "docprobe: cannot tell the format of \"" << output
-                  << "\" (use .rtf, .docx or .txt)\n";
+                  << "\" (use .rtf, .doc, .docx or .txt)\n";
         return 2;
     }
     TDocSavingOptions options;
