@@ -26,7 +26,6 @@
 #include "model/Par.h"
 #include "model/PushedFlags.h"
 #include "model/Section.h"
-#include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/TabManager.h"
 #include "model/TextPosition.h"
@@ -274,13 +273,9 @@ void CopyWriteTemplate(TDoc& doc)
     }
     if (!source.Doc)
         return;
+    // The template's lists stay behind; the post-load steps drop what its styles name of
+    // them.
     doc.Styles->Assign(*source.Doc->Styles);
-    // The template's lists stay behind: its styles keep none that the document lacks.
-    for (int32_t i = 0; i < doc.Styles->Count(); ++i) {
-        TParFormat& format = (*doc.Styles)[i].ParDiffs;
-        if (format[TParAttr::List] > 0 && doc.ListTable.Find(format[TParAttr::List]) == nullptr)
-            format[TParAttr::List] = 0;
-    }
     if (!doc.Sections.empty() && !source.Doc->Sections.empty())
         doc.Sections.front()->Assign(*source.Doc->Sections.front());
     doc.ZoomMode = source.Doc->ZoomMode;

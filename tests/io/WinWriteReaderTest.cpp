@@ -13,6 +13,7 @@
 #include "model/FontManager.h"
 #include "model/Par.h"
 #include "model/Section.h"
+#include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/TabManager.h"
 #include "support/TestData.h"
@@ -387,9 +388,15 @@ public:
             EXPECT_TRUE(
                 OpenFromMemory(*result.Owned, Fixture("bold-arial-word.wri"), fmtWindowsWrite));
         } else {
-            EXPECT_TRUE(OpenFromMemory(*result.Owned,
-                                       "{\\rtf1\\ansi\\margl2000{\\stylesheet{\\s0 Normal;}"
-                                       "{\\s1 Letter body;}}Text\\par}"));
+            EXPECT_TRUE(OpenFromMemory(
+                *result.Owned,
+                "{\\rtf1\\ansi\\margl2000{\\stylesheet{\\s0 Normal;}{\\s1 Letter body;}"
+                "{\\s2\\ls1 Numbered;}}{\\*\\listtable{\\list\\listsimple{\\listlevel\\levelnfc0"
+                "{\\leveltext \\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid7}}"
+                "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
+                "\\pard\\s2\\ls1 Text\\par}"));
+            const int32_t numbered = result.Owned->Styles->IndexOfName("Numbered");
+            EXPECT_TRUE(numbered >= 0 && (*result.Owned->Styles)[numbered].HasList());
             result.Owned->ZoomMode = 1;
             result.Owned->VertZoom = 150;
         }
@@ -408,6 +415,10 @@ TEST(WinWriteReader, TemplateGivesStylesFirstSectionAndZoom)
     ASSERT_TRUE(OpenFromMemory(doc, Fixture("formatted.wri"), fmtWindowsWrite));
     EXPECT_EQ(host.Opened, 1);
     EXPECT_GE(doc.Styles->IndexOfName("Letter body"), 0);
+    // The template's lists stay behind, and so its styles name none.
+    const int32_t numbered = doc.Styles->IndexOfName("Numbered");
+    ASSERT_GE(numbered, 0);
+    EXPECT_FALSE((*doc.Styles)[numbered].HasList());
     ASSERT_FALSE(doc.Sections.empty());
     EXPECT_EQ(doc.Sections.front()->PageParams[TPageParams::ppLeftMargin], 2000);
     EXPECT_EQ(doc.ZoomMode, 1);
