@@ -148,8 +148,7 @@ TFileKind FileKindOf(const std::string& fileName)
 
 bool CanOpenFormatNow(int32_t format)
 {
-    return format != fmtWordBinary && format != fmtOfficeOpenXml && format != fmtOpenDocument &&
-           format != fmtWindowsWrite;
+    return format != fmtWordBinary && format != fmtOfficeOpenXml && format != fmtOpenDocument;
 }
 
 bool CheckFormatCanBeOpened(const std::string& fileName, int32_t format)

@@ -107,9 +107,18 @@ bool StartsLikeOfficePackage(const TOpenState& state)
            name.starts_with("docProps/");
 }
 
-// The whole file or memory block, when it is no larger than a compound file may be. The
-// open routine's own reads seek to where they continue, so reading the file here takes
-// nothing from them.
+// Whether the start of "WordDocument" is the FIB of a Word 6 or later document.
+bool IsWordFib(const std::vector<uint8_t>& fib)
+{
+    if (fib.size() < FibVersionOffset + 2)
+        return false;
+    const uint16_t ident = GetLE16(fib.data() + FibIdentOffset);
+    return (ident == WordIdentWord6 || ident == WordIdentWord97) &&
+           GetLE16(fib.data() + FibVersionOffset) >= MinWordFibVersion;
+}
+
+} // namespace
+
 bool ReadWholeSource(TOpenState& state, std::vector<uint8_t>& bytes)
 {
     if (!state.File) {
@@ -132,18 +141,6 @@ bool ReadWholeSource(TOpenState& state, std::vector<uint8_t>& bytes)
     state.File->Seek(position);
     return done == size;
 }
-
-// Whether the start of "WordDocument" is the FIB of a Word 6 or later document.
-bool IsWordFib(const std::vector<uint8_t>& fib)
-{
-    if (fib.size() < FibVersionOffset + 2)
-        return false;
-    const uint16_t ident = GetLE16(fib.data() + FibIdentOffset);
-    return (ident == WordIdentWord6 || ident == WordIdentWord97) &&
-           GetLE16(fib.data() + FibVersionOffset) >= MinWordFibVersion;
-}
-
-} // namespace
 
 const char* DocumentFormatName(int32_t format)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct TOpenState;
 
@@ -26,6 +27,10 @@ bool IsOdtPackage(TOpenState& state);
 // Opens the state's ZIP package over the file or memory block when it starts with a
 // local header; whether a package is open.
 bool OpenZipPackage(TOpenState& state);
+// Reads the whole file or memory block into bytes; false when it is larger than a compound
+// file may be (MaxCompoundFileSize) or cannot be read whole. The open routine's own reads
+// seek to where they continue, so reading the file here takes nothing from them.
+bool ReadWholeSource(TOpenState& state, std::vector<uint8_t>& bytes);
 
 // How plain text is encoded. Text without a byte-order mark is 8-bit text of a code page
 // (or UTF-16 little-endian where the caller says so); a mark names one of the others.

@@ -21,6 +21,7 @@
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/DocumentFormat.h"
+#include "model/DocumentHost.h"
 #include "model/MainFormServices.h"
 #include "model/Par.h"
 #include "model/PushedFlags.h"
@@ -254,6 +255,34 @@ int32_t PrepareFileSource(TOpenState& state, bool& progressStarted)
     return format;
 }
 
+// A template of the Write format that is itself a Write file would load its own template
+// while it is loaded: the nested open takes none.
+bool LoadingWriteTemplate = false;
+
+// A Write document takes the styles, first section and zoom of the format's template.
+void CopyWriteTemplate(TDoc& doc)
+{
+    if (LoadingWriteTemplate)
+        return;
+    TTemplateDoc source;
+    {
+        LoadingWriteTemplate = true;
+        TScopeGuard done([] { LoadingWriteTemplate = false; });
+        TDocumentHost& host = GetDocumentHost();
+        source = host.OpenTemplate(host.TemplateForFormat(fmtWindowsWrite));
+    }
+    if (!source.Doc)
+        return;
+    // The template's lists stay behind; the post-load steps drop what its styles name of
+    // them.
+    doc.Styles->Assign(*source.Doc->Styles);
+    if (!doc.Sections.empty() && !source.Doc->Sections.empty())
+        doc.Sections.front()->Assign(*source.Doc->Sections.front());
+    doc.ZoomMode = source.Doc->ZoomMode;
+    doc.VertZoom = source.Doc->VertZoom;
+    doc.HorzZoom = source.Doc->VertZoom;
+}
+
 bool RunReader(TOpenState& state, int32_t format)
 {
     switch (format) {
@@ -264,6 +293,7 @@ bool RunReader(TOpenState& state, int32_t format)
     case fmtOpenDocument:
         return ReadOdt(state);
     case fmtWindowsWrite:
+        CopyWriteTemplate(state.Doc);
         return ReadWinWrite(state);
     default:
         return format >= fmtPlainText ? ReadPlainText(state) : ReadRtf(state);

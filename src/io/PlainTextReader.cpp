@@ -19,16 +19,9 @@ namespace {
 // the unit means nothing in a paragraph.
 uint8_t SpecialCharCode(uint32_t unit)
 {
-    switch (unit) {
-    case 150:
-        return ccEnDash;
-    case 151:
-        return ccEmDash;
-    case 160:
-        return ccNoBreakSpace;
-    default:
-        return unit < 32 ? ControlCharCode(static_cast<uint16_t>(unit)) : 0;
-    }
+    if (unit < 32)
+        return ControlCharCode(static_cast<uint16_t>(unit));
+    return unit <= 0xFF ? WindowsSpecialCharCode(static_cast<uint8_t>(unit)) : 0;
 }
 
 // The character of the UTF-8 sequence at data (size bytes available) and, in length,

@@ -288,6 +288,20 @@ void AppendReadText(TPar& par, std::string_view bytes)
     par.Flags &= static_cast<uint16_t>(~(TPar::pfNormalized | TPar::pfWideTextValid));
 }
 
+uint8_t WindowsSpecialCharCode(uint8_t byte)
+{
+    switch (byte) {
+    case 150:
+        return ccEnDash;
+    case 151:
+        return ccEmDash;
+    case 160:
+        return ccNoBreakSpace;
+    default:
+        return 0;
+    }
+}
+
 TField* AddReadField(TDoc& doc, uint8_t kind)
 {
     auto owned = std::make_unique<TField>();

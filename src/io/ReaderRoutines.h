@@ -37,6 +37,9 @@ void FixStyleBasedOnChains(TStyleList& styles, const TCharFormat& defaults);
 void AppendReadItem(TPar& par, int kind, int32_t value, uint8_t code);
 // Appends characters (each byte 32 or above) to a paragraph being read.
 void AppendReadText(TPar& par, std::string_view bytes);
+// The paragraph code of a Windows code page byte that the document keeps as an item of its
+// own (en dash, em dash, no-break space); 0 for an ordinary character.
+uint8_t WindowsSpecialCharCode(uint8_t byte);
 
 // --- Fields ------------------------------------------------------------------------------
 // A new field of that kind, owned by the document and on its field list.

@@ -196,9 +196,10 @@ TEST_F(DocDispatcherTest, NoMoreThanAHundredDocumentsSaveForRestoredCopies)
     EXPECT_TRUE(Doc(100).Flag(dfRestoredSafeCopy));
 }
 
-TEST_F(DocDispatcherTest, AFormatWithoutAReaderIsReportedAndOpensNothing)
+TEST_F(DocDispatcherTest, AFileItsReaderRefusesIsReportedOnceAndOpensNothing)
 {
-    // A Windows Write header: 128 bytes, the magic words at 0 and 4, text size at 0x60.
+    // A Windows Write header (128 bytes, the magic words at 0 and 4, the page count at 0x60)
+    // and nothing else: the reader finds no text and says so, and nothing more is said.
     std::string write(128, '\0');
     write[0] = '\x31';
     write[1] = '\xBE';
@@ -208,7 +209,7 @@ TEST_F(DocDispatcherTest, AFormatWithoutAReaderIsReportedAndOpensNothing)
 
     EXPECT_FALSE(dispatcher.OpenFile(path));
     ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0], "Cannot open file \"" + path + "\".");
+    EXPECT_EQ(g_messages[0], "Error opening document \"" + path + "\".");
     EXPECT_EQ(Count(), 0u);
     EXPECT_TRUE(windows.Created.empty());
     EXPECT_TRUE(dispatcher.RecentDocs.Paths.empty());

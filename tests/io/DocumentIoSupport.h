@@ -5,6 +5,7 @@
 #include "model/Doc.h"
 #include "model/DocumentFormat.h"
 #include "model/OpenDocument.h"
+#include "model/Par.h"
 
 #include <cstdint>
 #include <string>
@@ -37,4 +38,23 @@ inline std::string SaveToMemory(TDoc& doc, int32_t format = fmtRtf, uint16_t fla
 inline bool Has(const std::string& out, const std::string& part)
 {
     return out.find(part) != std::string::npos;
+}
+
+// The main text, paragraphs joined by a line feed, without their end marks.
+inline std::u16string JoinedMainText(TDoc& doc)
+{
+    std::u16string text;
+    for (int32_t index = doc.StoryFirst(siMainText); index <= doc.StoryLast(siMainText); ++index) {
+        const TPar& par = *doc.Par(index);
+        int32_t length = par.Length();
+        if (length > 0 && par.CodeAt(length - 1) == ccParagraphMark)
+            --length;
+        TTextSpan span;
+        span.Start.Paragraph = index;
+        span.Length = length;
+        if (index > doc.StoryFirst(siMainText))
+            text += u'\n';
+        text += doc.GetSpanTextW(span, 0);
+    }
+    return text;
 }

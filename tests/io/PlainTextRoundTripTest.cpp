@@ -13,29 +13,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// The main text, paragraphs joined by a line feed, without their end marks.
-std::u16string MainText(TDoc& doc)
-{
-    std::u16string text;
-    for (int32_t index = doc.StoryFirst(siMainText); index <= doc.StoryLast(siMainText); ++index) {
-        const TPar& par = *doc.Par(index);
-        int32_t length = par.Length();
-        if (length > 0 && par.CodeAt(length - 1) == ccParagraphMark)
-            --length;
-        TTextSpan span;
-        span.Start.Paragraph = index;
-        span.Length = length;
-        if (index > doc.StoryFirst(siMainText))
-            text += u'\n';
-        text += doc.GetSpanTextW(span, 0);
-    }
-    return text;
-}
-
-} // namespace
-
 TEST(PlainTextRoundTrip, TextComesBackWithItsCharacters)
 {
     const struct
@@ -63,7 +40,7 @@ TEST(PlainTextRoundTrip, TextComesBackWithItsCharacters)
         EXPECT_EQ(saved, test.Bytes);
         TDoc second;
         ASSERT_TRUE(OpenText(second, saved, test.Utf16));
-        EXPECT_EQ(MainText(second), MainText(first));
+        EXPECT_EQ(JoinedMainText(second), JoinedMainText(first));
         EXPECT_EQ(second.StoryCounts[siMainText], 2);
     }
 }
