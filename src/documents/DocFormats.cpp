@@ -148,7 +148,7 @@ TFileKind FileKindOf(const std::string& fileName)
 
 bool CanOpenFormatNow(int32_t format)
 {
-    return format != fmtWordBinary && format != fmtOfficeOpenXml && format != fmtOpenDocument;
+    return format != fmtOpenDocument;
 }
 
 bool CheckFormatCanBeOpened(const std::string& fileName, int32_t format)

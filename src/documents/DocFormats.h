@@ -60,7 +60,7 @@ enum class TFileKind : uint8_t
 TFileKind FileKindOf(const std::string& fileName);
 
 // Whether the program can read documents of the format today.
-// Stand-in until the office format readers are built: DOC, DOCX and ODT answer false.
+// Stand-in until the ODT reader is built: ODT answers false.
 bool CanOpenFormatNow(int32_t format);
 // False, after telling the user "Cannot open file "%s".", when the format cannot be read
 // today; true otherwise. Detection (DetectDocumentFormatCode) always passes: the open

@@ -148,14 +148,13 @@ TEST(DocFormats, ScriptsKeepTheWarningBeforeTheyAreOpened)
 TEST(DocFormats, OfficeFormatsAnswerThatTheyCannotBeOpened)
 {
     TRecordedMessages messages;
-    // Windows Write (5) has its reader.
-    for (int32_t format : { 0, 4, 5, 6, 8, DetectDocumentFormatCode })
+    // DOC (1), DOCX (2) and Windows Write (5) have their readers.
+    for (int32_t format : { 0, 1, 2, 4, 5, 6, 8, DetectDocumentFormatCode })
         EXPECT_TRUE(CheckFormatCanBeOpened("a.rtf", format)) << format;
     EXPECT_TRUE(messages.Texts().empty());
-    for (int32_t format : { 1, 2, 3 })
-        EXPECT_FALSE(CheckFormatCanBeOpened("/tmp/a.docx", format)) << format;
-    ASSERT_EQ(messages.Texts().size(), 3u);
-    EXPECT_EQ(messages.Texts()[0], "Cannot open file \"/tmp/a.docx\".");
+    EXPECT_FALSE(CheckFormatCanBeOpened("/tmp/a.odt", 3));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Cannot open file \"/tmp/a.odt\".");
 }
 
 TEST(DocFormats, EachFormatTakesItsTemplateOption)
