@@ -112,6 +112,7 @@ void TOdtReader::FinishOdtParagraph()
     m_lastWrittenFormat = DefaultCharFormat();
     m_repeatedSpaces = 0;
     m_afterWhiteSpace = true;
+    m_tabScan = {};
 }
 
 void TOdtReader::EmitOdtCharFormat()
@@ -364,6 +365,8 @@ void TOdtReader::ReadOdtParagraph(const TXML& element)
     if (m_context == TOdtContext::MainText && !m_doc.Flag(dfInsertOutsideMainText))
         ApplyOdtMasterPageAtParagraph(style, format);
 
+    // White space at the start of a paragraph's text is none.
+    m_afterWhiteSpace = true;
     m_insideParagraph = true;
     WalkOdtElements(element);
     m_insideParagraph = false;
@@ -502,11 +505,14 @@ void TOdtReader::ReadOdtSpaces(const TXML& element)
         if (count < 1 || count > MaxRepeatedSpaces)
             return;
     }
-    // A small file must not ask for billions of characters.
-    count = std::min(count, MaxRepeatedSpacesPerParagraph - m_repeatedSpaces);
+    // A small file must not ask for billions of characters: neither in one paragraph nor,
+    // paragraph by paragraph, in the whole text.
+    count =
+        std::min({ count, MaxRepeatedSpacesPerParagraph - m_repeatedSpaces, m_repeatedSpacesLeft });
     if (count <= 0)
         return;
     m_repeatedSpaces += count;
+    m_repeatedSpacesLeft -= count;
     AppendReadText(CurrentParagraph(), std::string(static_cast<size_t>(count), ' '));
     // Spaces asked for are no white space to collapse.
     m_afterWhiteSpace = false;
@@ -517,13 +523,22 @@ void TOdtReader::ReadOdtLineBreak()
     // A justified line that ends in a tab is not stretched: a paragraph without tab stops
     // gets one before its first line break.
     const TPar& par = CurrentParagraph();
-    const bool hasTab = std::find(par.Codes.Data(), par.Codes.Data() + par.Length(), ccTab) !=
-                        par.Codes.Data() + par.Length();
     if (par.Format[TParAttr::Alignment] == JustifiedAlignment &&
-        par.Format[TParAttr::TabTable] == -1 && !hasTab)
+        par.Format[TParAttr::TabTable] == -1 && !CurrentParagraphHasTab())
         AppendOdtSpecialChar(ccTab);
     AppendOdtSpecialChar(ccLineBreak);
-    m_afterWhiteSpace = true;
+}
+
+// Each position is looked at once, however many line breaks a paragraph has.
+bool TOdtReader::CurrentParagraphHasTab()
+{
+    const TPar& par = CurrentParagraph();
+    if (m_tabScan.Paragraph != &par || m_tabScan.Scanned > par.Length())
+        m_tabScan = { &par, 0, false };
+    const uint8_t* codes = par.Codes.Data();
+    for (; !m_tabScan.Found && m_tabScan.Scanned < par.Length(); ++m_tabScan.Scanned)
+        m_tabScan.Found = codes[m_tabScan.Scanned] == ccTab;
+    return m_tabScan.Found;
 }
 
 // --- Hyperlinks ----------------------------------------------------------------------------

@@ -66,6 +66,8 @@ bool TOdtReader::Read()
     m_contentRoot = &LoadOdtMember(std::string(ContentMember), true);
     if (m_contentRoot->IsEmpty())
         return false;
+    m_repeatedSpacesLeft = m_state.Zip->MemberSize(m_state.ZipFolder + std::string(ContentMember)) +
+                           MaxRepeatedSpacesPerParagraph;
     m_stylesRoot = &LoadOdtMember(std::string(StylesMember), true);
     ReadOdtSettings();
     ReadOdtStyles();

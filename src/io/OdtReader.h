@@ -138,6 +138,8 @@ private:
     void ReadOdtSpan(const TXML& element);
     void ReadOdtSpaces(const TXML& element);
     void ReadOdtLineBreak();
+    // Whether the current paragraph holds a tab item yet.
+    bool CurrentParagraphHasTab();
     void ReadOdtHyperlink(const TXML& element);
     void ReadOdtFrame(const TXML& element);
     void ReadOdtBookmark(const TXML& element, TOdfKeyword kind);
@@ -226,8 +228,20 @@ private:
     // The outline levels that a hyperlink of a table of contents reaches: the level
     // limit of the table it was read in.
     std::unordered_map<const TField*, int32_t> m_linkLevelLimits;
-    // Spaces that repeated-space elements added to the current paragraph.
+    // How far the search of the current paragraph for a tab has gone.
+    struct TTabScan
+    {
+        const TPar* Paragraph { nullptr };
+        int32_t Scanned { 0 };
+        bool Found { false };
+    };
+    TTabScan m_tabScan;
+    // Spaces that repeated-space elements added to the current paragraph, and those they
+    // may still add to the whole text: as many as the body has bytes, beyond one
+    // paragraph's worth, so that they cannot make the text many times larger than the
+    // file.
     int64_t m_repeatedSpaces { 0 };
+    int64_t m_repeatedSpacesLeft { 0 };
     // Whether the last thing appended to the current paragraph was a blank of collapsed
     // white space, or nothing at all: white space that follows it adds nothing.
     bool m_afterWhiteSpace { true };

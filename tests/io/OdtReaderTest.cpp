@@ -302,6 +302,24 @@ TEST_F(OdtReader, RepeatedSpacesHaveABudgetPerParagraph)
     EXPECT_EQ(MainTexts(doc)[1], "next     paragraph");
 }
 
+TEST_F(OdtReader, RepeatedSpacesCannotMakeTheTextManyTimesTheFile)
+{
+    std::string paragraph = "<text:p>";
+    for (int i = 0; i < 20; ++i)
+        paragraph += "<text:s text:c=\"65535\"/>";
+    paragraph += "</text:p>";
+    std::string body;
+    for (int i = 0; i < 30; ++i)
+        body += paragraph;
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenOdt(doc, MakeOdt(body)));
+    int64_t spaces = 0;
+    for (int32_t i = 0; i < doc.StoryCounts[siMainText]; ++i)
+        spaces += std::max(doc.Par(i)->Length() - 1, 0);
+    // One paragraph's worth, and then as many as content.xml has bytes.
+    EXPECT_EQ(spaces, 1000000 + static_cast<int64_t>(ContentXml(body).size()));
+}
+
 TEST_F(OdtReader, CharactersWithoutCodePageBecomeItems)
 {
     TDoc doc(TDocVisibility::Hidden);
