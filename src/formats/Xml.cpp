@@ -236,10 +236,13 @@ char32_t DecodeSequence(const uint8_t*& p, const uint8_t* end)
 constexpr ptrdiff_t LongestReference = 32;
 
 // Where bytes stand: character data keeps no line break, while an attribute value
-// keeps those the writer wrote as references; a CDATA section has no references.
+// keeps those the writer wrote as references; a CDATA section has no references. In
+// ODF text a line break is white space like a blank, so that the words on either side
+// of it stay apart.
 enum class TSource : uint8_t
 {
     Text,
+    OdfText,
     Cdata,
     Attribute
 };
@@ -391,7 +394,8 @@ Out* Decode(const uint8_t* p, const uint8_t* end, Out* out)
             decoded = DecodeReference(p, end, source);
         } else if (c < 0x80) {
             ++p;
-            decoded = c == '\t' ? c : NoCharacter;
+            const bool odfLineBreak = source == TSource::OdfText && (c == '\n' || c == '\r');
+            decoded = c == '\t' ? c : odfLineBreak ? char32_t(' ') : NoCharacter;
         } else {
             decoded = DecodeSequence(p, end);
         }
@@ -504,7 +508,10 @@ public:
             auto* stop = static_cast<uint8_t*>(std::memchr(p, '<', size_t(end - p)));
             if (stop == nullptr)
                 stop = end;
-            AppendCharacterData<TSource::Text>(p, stop);
+            if (m_options.OdfWhitespace)
+                AppendCharacterData<TSource::OdfText>(p, stop);
+            else
+                AppendCharacterData<TSource::Text>(p, stop);
             p = stop;
         }
         EndRun();

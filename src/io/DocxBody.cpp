@@ -8,6 +8,7 @@
 #include "foundation/StartupTables.h"
 #include "io/DocxReader.h"
 #include "io/OpenState.h"
+#include "io/ReaderRoutines.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
@@ -337,42 +338,24 @@ void TDocxReader::AppendDocxText(std::u16string_view text)
 {
     if (text.empty())
         return;
-    std::string bytes;
-    {
-        // No-break spaces and the two dashes come out as runs of their own.
-        const TWordReadersConversion conversion;
-        bytes = WideToAnsiRuns(text, m_textRunEnds, m_textRunCodePages);
-    }
     TFontManager& fonts = GetFontManager();
-    size_t start = 0;
-    for (size_t run = 0; run < m_textRunEnds.size() && run < m_textRunCodePages.size(); ++run) {
-        const size_t end =
-            std::min(static_cast<size_t>(std::max(m_textRunEnds[run], 0)), text.size());
-        if (end <= start)
-            continue;
-        const int32_t codePage = m_textRunCodePages[run];
-        if (codePage == NoCodePage) {
-            for (size_t i = start; i < end; ++i) {
-                const uint8_t code = MapSpecialChar(text[i]);
-                if (code != 255)
-                    AppendSpecialChar(code);
-                else
-                    AppendItem(tkUnicodeChar, text[i], ccUnicodeChar);
+    const auto codePageRun = [&](size_t start, size_t end, int32_t codePage,
+                                 std::string_view bytes) {
+        // The same face in the character set of the run's script.
+        const std::optional<int32_t> fontId = fonts.FontIdOf(m_formatInForce[TCharAttr::Font]);
+        if (fontId) {
+            const int32_t font = fonts.FindFontForCharset(*fontId, CharsetOfCodePage(codePage));
+            if (font >= 0) {
+                m_runFormat[TCharAttr::Font] = font;
+                EmitRunFormat();
             }
-        } else {
-            // The same face in the character set of the run's script.
-            const std::optional<int32_t> fontId = fonts.FontIdOf(m_formatInForce[TCharAttr::Font]);
-            if (fontId) {
-                const int32_t font = fonts.FindFontForCharset(*fontId, CharsetOfCodePage(codePage));
-                if (font >= 0) {
-                    m_runFormat[TCharAttr::Font] = font;
-                    EmitRunFormat();
-                }
-            }
-            AppendCodePageRun(text, bytes, start, end);
         }
-        start = end;
-    }
+        AppendCodePageRun(text, bytes, start, end);
+    };
+    const auto item = [this](int kind, int32_t value, uint8_t code) {
+        AppendItem(kind, value, code);
+    };
+    SplitReadTextIntoRuns(text, m_textRunEnds, m_textRunCodePages, codePageRun, item);
 }
 
 // A character that the run's code page cannot hold comes out as "?"; it stays itself as

@@ -149,23 +149,6 @@ std::optional<int32_t> ReadVmlColor(std::string_view text)
     return named;
 }
 
-// The extension of a package path (".png"), when it is a plain one.
-std::string ExtractedPictureExtension(std::string_view path)
-{
-    const size_t dot = path.rfind('.');
-    const size_t slash = path.rfind('/');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
-        return {};
-    const std::string_view extension = path.substr(dot);
-    if (extension.size() < 2 || extension.size() > 8)
-        return {};
-    for (char c : extension.substr(1)) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            return {};
-    }
-    return std::string(extension);
-}
-
 } // namespace
 
 void TDocxReader::AppendDocxPicture(const TDocPicture& picture)
@@ -237,27 +220,7 @@ TDocPicture* TDocxReader::LoadDocxPicture(const TXML& element)
     if (path.empty() || !m_package.ReadPartBytes(path, bytes) || bytes.empty())
         return nullptr;
 
-    const std::string file = MakeUniqueTempFileName(ExtractedPictureExtension(path));
-    // The name comes as a new empty file of its own.
-    if (!WriteFileRange(file, 0, bytes)) {
-        std::remove(file.c_str());
-        ++m_state.PicturesNotKept;
-        return nullptr;
-    }
-    TDocPicture* picture = nullptr;
-    {
-        // The holder reads the extracted file in place instead of copying it again.
-        const TRaisedBits<uint32_t> keepFile(GetDocumentHost().Flags,
-                                             TDocumentHost::ddKeepPictureFile);
-        // A picture that cannot be decoded is simply missing; a message naming the
-        // temporary file would tell the user nothing.
-        picture = m_doc.LoadPictureFile(file, pfUnknown, plQuiet);
-    }
-    if (picture != nullptr && picture->Image->FilePath == file)
-        picture->Image->AdoptFile();
-    else
-        std::remove(file.c_str());
-    return picture;
+    return LoadReadPicture(m_state, path, bytes);
 }
 
 // A picture the package only links to: the open routine fetches it after the read.

@@ -1,6 +1,252 @@
 #pragma once
 
+// The ODT reader: one object per read holds everything a read of an OpenDocument text
+// package needs besides the open routine's shared state, so that nothing survives the
+// read or its failure. Its methods live in one file per concern:
+//   OdtReader.cpp  the entry: members, settings, properties, the end of the read;
+//   OdtBody.cpp    the body walker, paragraphs, spans, text, links, frames, bookmarks;
+//   OdtStyles.cpp  formatting properties and styles;
+//   OdtLists.cpp   lists and outline numbering;
+//   OdtPages.cpp   page layouts, master pages, sections and tables;
+//   OdtFields.cpp  notes and fields.
+// Names, units and values of the format are in io/OdfValues.h.
+
+#include "formats/Xml.h"
+#include "io/OdfValues.h"
+#include "model/Formats.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class TAutoList;
+class TDoc;
+class TDocPicture;
+class TField;
+class TPar;
+class TStyle;
+class TStyleList;
 struct TOpenState;
 
-// Reads an OpenDocument text package into the open routine's reading state; returns success.
+// What the text being read belongs to.
+enum class TOdtContext : uint8_t
+{
+    MainText,
+    Footnote,
+    Endnote,
+    HeaderFooter,
+};
+
+class TOdtReader
+{
+public:
+    explicit TOdtReader(TOpenState& state);
+    ~TOdtReader();
+    TOdtReader(const TOdtReader&) = delete;
+    TOdtReader& operator=(const TOdtReader&) = delete;
+
+    // Reads the package of the reading state into its document; false when the package
+    // holds no "content.xml". Damaged members (bad deflate data, nesting too deep) throw,
+    // and the caller reports the file as unreadable.
+    bool Read();
+
+    // --- The entry (OdtReader.cpp) ----------------------------------------------------
+    // The root of a member loaded as an XML tree, kept until the read ends; EmptyXmlNode()
+    // for a member the package lacks. Throws for damaged data.
+    const TXML& LoadOdtMember(const std::string& member, bool mixedContent);
+    // Zoom and "TabsRelativeToIndent" from "settings.xml".
+    void ReadOdtSettings();
+    // Title, subject, authors, keywords and the three times from "meta.xml".
+    void ReadOdtMeta();
+    // A body that ends with a section break ends with a paragraph mark instead, and its
+    // empty last section goes.
+    void DropTrailingSection();
+
+    // --- Body text (OdtBody.cpp) ------------------------------------------------------
+    // Handles each child of the element in document order.
+    void WalkOdtElements(const TXML& element);
+    // One "text:p" or "text:h".
+    void ReadOdtParagraph(const TXML& element);
+    // Character data into the current paragraph: white space collapsed, characters no
+    // code page holds as special characters or Unicode items.
+    void AppendOdtText(std::u16string_view text);
+    // The attribute tags that bring the current paragraph to the span format.
+    void EmitOdtCharFormat();
+    // A one-position item: a tag of that kind and value, and its character code.
+    void AppendOdtItem(int kind, int32_t value, uint8_t code);
+    // A tag that takes no position (field starts and ends, character attributes).
+    void AppendOdtZeroWidthTag(int kind, int32_t value);
+    // Finishes the current paragraph with a mark and opens the next one.
+    void FinishOdtParagraph();
+    // The field's end tag: in the current paragraph, or, when that holds nothing yet and
+    // the field does not start there, at the end of the paragraph before.
+    void AppendOdtFieldEnd(const TField& field);
+    // Bookmarks that never ended, and fields left open, end with the text.
+    void CloseOdtFieldsLeftOpen();
+
+    // --- Styles and formatting properties (OdtStyles.cpp) -----------------------------
+    // The default style, common and automatic styles and the outline style, resolved.
+    void ReadOdtStyles();
+    // The index in styles of the last style whose import name is name; -1 for none or
+    // an empty name. With mayPrefix, inside headers and footers the name is looked up as
+    // an automatic style of "styles.xml".
+    int32_t FindOdtStyle(const TStyleList& styles, bool mayPrefix, std::u16string_view name) const;
+
+    // --- Lists (OdtLists.cpp) ---------------------------------------------------------
+    void ReadOdtList(const TXML& element);
+    void ReadOdtListItem(const TXML& element);
+    void ReadOdtListHeader(const TXML& element);
+    // A paragraph about to be read takes its list, level and indents from the list
+    // state; styleLeftIndent is the left indent its style sets itself (NotSet: none).
+    void ApplyOdtListState(TParFormat& format, int32_t styleLeftIndent);
+
+    // --- Pages, sections and tables (OdtPages.cpp) ------------------------------------
+    // The master page a paragraph of that style starts, applied before its text.
+    void ApplyOdtMasterPageAtParagraph(const TStyle* style, const TParFormat& format);
+    // "text:section": section breaks and columns around its content.
+    void ReadOdtSection(const TXML& element);
+    // "table:table" and its rows, cells and columns: a master page the table's style
+    // names, then the cells' paragraphs one after the other.
+    void ReadOdtTableElement(const TXML& element);
+
+    // --- Notes and fields (OdtFields.cpp) ---------------------------------------------
+    // "text:note": noteClass 1 footnote, 2 endnote.
+    void ReadOdtNote(const TXML& element, int noteClass);
+    // The field elements (page numbers, dates, document properties, chapters, tables of
+    // contents): a field with the shown text as its result.
+    void ReadOdtField(const TXML& element, TOdfKeyword keyword);
+    // After the body: links of tables of contents tied to headings, chapter fields.
+    void BindOdtOutlineLinks();
+    void FixOdtChapterFields();
+
+private:
+    // The walker's dispatch, spans, spaces, breaks, links, frames and bookmarks
+    // (OdtBody.cpp).
+    void ReadOdtElement(const TXML& child);
+    // Elements whose content is read as plain text: the value a field of another
+    // program last showed, index entries, sender data.
+    static bool WalksThrough(TOdfKeyword keyword);
+    // A paragraph's style by name: a common style, else an automatic one, else the
+    // document's first style; nullptr when the document has no styles.
+    const TStyle* ParagraphStyleOf(std::u16string_view name) const;
+    // Characters as they are, no white space collapsed.
+    void AppendOdtCharacters(std::u16string_view text);
+    void ReadOdtSpan(const TXML& element);
+    void ReadOdtSpaces(const TXML& element);
+    void ReadOdtLineBreak();
+    // Whether the current paragraph holds a tab item yet.
+    bool CurrentParagraphHasTab();
+    void ReadOdtHyperlink(const TXML& element);
+    void ReadOdtFrame(const TXML& element);
+    void ReadOdtBookmark(const TXML& element, TOdfKeyword kind);
+    // A new bookmark field of that name; nullptr when the document has one of the name.
+    TField* AddOdtBookmark(const std::u16string& name);
+    void EndOdtBookmark(const std::u16string& name);
+    // The picture of a package member; nullptr when there is none.
+    TDocPicture* LoadOdtPicture(std::string_view reference);
+    void ReadOdtDeferredElements();
+    void AppendOdtCodePageRun(std::u16string_view text, std::string_view bytes, size_t start,
+                              size_t end);
+    void AppendOdtSpecialChar(uint8_t code);
+    TPar& CurrentParagraph() const;
+    // The paragraph before the current one in the list being filled; nullptr for none.
+    TPar* PreviousParagraph() const;
+    void UpdateWalkProgress(int64_t read, int64_t count);
+
+    // --- The reading state of one read ------------------------------------------------
+    TOpenState& m_state;
+    TDoc& m_doc;
+
+    // The roots of "content.xml" and "styles.xml" (EmptyXmlNode() when missing), and
+    // every tree loaded, freed with the reader.
+    const TXML* m_contentRoot;
+    const TXML* m_stylesRoot;
+    std::vector<TXmlTree> m_loadedTrees;
+
+    TOdtContext m_context { TOdtContext::MainText };
+    // Tab stops count from the paragraph's indent ("TabsRelativeToIndent").
+    bool m_tabsRelativeToIndent { true };
+    // The automatic styles of both members; paragraphs take their resolved formats, the
+    // styles themselves are not kept.
+    std::unique_ptr<TStyleList> m_autoParagraphStyles;
+    std::unique_ptr<TStyleList> m_autoTextStyles;
+
+    // True while the children of a paragraph or heading are walked.
+    bool m_insideParagraph { false };
+    // Paragraphs, headings and lists met inside a paragraph (a text box's), read after
+    // it; and whether they are being read.
+    std::vector<const TXML*> m_deferredElements;
+    bool m_processingDeferred { false };
+
+    // The code-page runs of the text being converted, kept for their buffers.
+    std::vector<int32_t> m_runEnds;
+    std::vector<int32_t> m_runCodePages;
+
+    // The character format in force at the current point of the text, the format of the
+    // current paragraph's style, and what the tags of the current paragraph have put in
+    // force so far (reset at every paragraph; saved around notes and master pages).
+    TCharFormat m_spanFormat { DefaultCharFormat() };
+    TCharFormat m_paragraphCharFormat { DefaultCharFormat() };
+    TCharFormat m_lastWrittenFormat { DefaultCharFormat() };
+
+    // The content and class bytes that start the first paragraph of a note body.
+    std::string m_notePrefixContent;
+    std::string m_notePrefixCodes;
+    bool m_notePrefixPending { false };
+
+    // List state: the list the items being read number in (none: nullptr), the nesting
+    // depth (-1 outside lists), whether the next paragraph starts a numbered item, and
+    // whether the items are list headers.
+    TAutoList* m_currentList { nullptr };
+    int32_t m_listDepth { -1 };
+    bool m_itemPending { false };
+    bool m_listHeader { false };
+
+    // The master page to apply at the next paragraph; empty for none.
+    std::u16string m_pendingMasterPage;
+
+    // The nesting depth of the body walker: the walk over the children of "office:text"
+    // is at depth 1 and moves the progress bar.
+    int32_t m_walkerDepth { 0 };
+    bool m_showProgress { false };
+
+    // The outline level limit of the last table of contents read.
+    int32_t m_tocLevel { 9 };
+    bool m_insideToc { false };
+    bool m_chapterFieldsSeen { false };
+    bool m_insideSection { false };
+
+    // Bookmarks started and not yet ended, the last started last; the names of every
+    // bookmark of the document.
+    std::vector<TField*> m_openBookmarks;
+    std::unordered_set<std::u16string> m_bookmarkNames;
+    bool m_bookmarkNamesLoaded { false };
+    // The outline levels that a hyperlink of a table of contents reaches: the level
+    // limit of the table it was read in.
+    std::unordered_map<const TField*, int32_t> m_linkLevelLimits;
+    // How far the search of the current paragraph for a tab has gone.
+    struct TTabScan
+    {
+        const TPar* Paragraph { nullptr };
+        int32_t Scanned { 0 };
+        bool Found { false };
+    };
+    TTabScan m_tabScan;
+    // Spaces that repeated-space elements added to the current paragraph, and those they
+    // may still add to the whole text: as many as the body has bytes, beyond one
+    // paragraph's worth, so that they cannot make the text many times larger than the
+    // file.
+    int64_t m_repeatedSpaces { 0 };
+    int64_t m_repeatedSpacesLeft { 0 };
+    // Whether the last thing appended to the current paragraph was a blank of collapsed
+    // white space, or nothing at all: white space that follows it adds nothing.
+    bool m_afterWhiteSpace { true };
+};
+
+// The open routine's ODT step: reads the package of the reading state into its document;
+// reports a package that cannot be read once and returns false.
 bool ReadOdt(TOpenState& state);

@@ -1,22 +1,48 @@
 #include "io/ReaderRoutines.h"
 
 #include "foundation/MessageDialog.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/StartupTables.h"
+#include "foundation/TempFiles.h"
 #include "io/OpenState.h"
 #include "model/AutoList.h"
 #include "model/Doc.h"
+#include "model/DocObject.h"
+#include "model/DocObjectImage.h"
+#include "model/DocumentHost.h"
 #include "model/Field.h"
 #include "model/OpenDocument.h"
 #include "model/Par.h"
+#include "model/Pictures.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "model/TableRow.h"
+#include "platform/Files.h"
 #include "platform/Locale.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdio>
 
 namespace {
+
+// The extension of a package path (".png"), when it is a plain one.
+std::string ExtractedPictureExtension(std::string_view path)
+{
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return {};
+    const std::string_view extension = path.substr(dot);
+    if (extension.size() < 2 || extension.size() > 8)
+        return {};
+    for (char c : extension.substr(1)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return {};
+    }
+    return std::string(extension);
+}
 
 constexpr int32_t ToggleValue = 129;
 constexpr TCharAttr ToggledAttributes[] = {
@@ -419,4 +445,30 @@ void ReportUnreadableFile(const TOpenState& state)
         MessageDialog(
             FormatMessageText("Error opening document \"%s\".", { state.Options.FileName }),
             mtError, ButtonSet({ mbOK }));
+}
+
+TDocPicture* LoadReadPicture(TOpenState& state, std::string_view partPath,
+                             const std::vector<uint8_t>& bytes)
+{
+    const std::string file = MakeUniqueTempFileName(ExtractedPictureExtension(partPath));
+    // The name comes as a new empty file of its own.
+    if (!WriteFileRange(file, 0, bytes)) {
+        std::remove(file.c_str());
+        ++state.PicturesNotKept;
+        return nullptr;
+    }
+    TDocPicture* picture = nullptr;
+    {
+        // The holder reads the extracted file in place instead of copying it again.
+        const TRaisedBits<uint32_t> keepFile(GetDocumentHost().Flags,
+                                             TDocumentHost::ddKeepPictureFile);
+        // A picture that cannot be decoded is simply missing; a message naming the
+        // temporary file would tell the user nothing.
+        picture = state.Doc.LoadPictureFile(file, pfUnknown, plQuiet);
+    }
+    if (picture != nullptr && picture->Image->FilePath == file)
+        picture->Image->AdoptFile();
+    else
+        std::remove(file.c_str());
+    return picture;
 }

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "foundation/CodePages.h"
+#include "foundation/StartupTables.h"
+#include "model/Par.h"
 #include "model/TableRow.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TDoc;
+class TDocPicture;
 class TField;
 class TPar;
 class TStyleList;
@@ -40,6 +46,43 @@ void AppendReadText(TPar& par, std::string_view bytes);
 // The paragraph code of a Windows code page byte that the document keeps as an item of its
 // own (en dash, em dash, no-break space); 0 for an ordinary character.
 uint8_t WindowsSpecialCharCode(uint8_t byte);
+// Converts text to 8-bit runs as the Word readers do (no-break spaces and the two dashes
+// in runs of their own) and hands the runs on in order: a run of one code page as
+// codePageRun(start, end, codePage, bytes), start and end positions in text and bytes
+// the whole text's, and each character that no code page holds as item(kind, value,
+// code), a special character or else a Unicode item. The two lists keep their buffers
+// from one call to the next.
+template <class TCodePageRun, class TItem>
+void SplitReadTextIntoRuns(std::u16string_view text, std::vector<int32_t>& runEnds,
+                           std::vector<int32_t>& runCodePages, TCodePageRun&& codePageRun,
+                           TItem&& item)
+{
+    std::string bytes;
+    {
+        const TWordReadersConversion conversion;
+        bytes = WideToAnsiRuns(text, runEnds, runCodePages);
+    }
+    size_t start = 0;
+    for (size_t run = 0; run < runEnds.size() && run < runCodePages.size(); ++run) {
+        const size_t end = std::min(static_cast<size_t>(std::max(runEnds[run], 0)), text.size());
+        if (end <= start)
+            continue;
+        const int32_t codePage = runCodePages[run];
+        if (codePage != NoCodePage) {
+            codePageRun(start, end, codePage, std::string_view(bytes));
+        } else {
+            for (size_t i = start; i < end; ++i) {
+                const uint8_t code = MapSpecialChar(text[i]);
+                if (code != 255)
+                    item(static_cast<int>(tkSpecialChar), int32_t { code }, code);
+                else
+                    item(static_cast<int>(tkUnicodeChar), int32_t { text[i] },
+                         static_cast<uint8_t>(ccUnicodeChar));
+            }
+        }
+        start = end;
+    }
+}
 
 // --- Fields ------------------------------------------------------------------------------
 // A new field of that kind, owned by the document and on its field list.
@@ -58,6 +101,14 @@ void CloseOpenFields(TOpenState& state);
 TField* BeginImportedField(TOpenState& state, const std::u16string& instruction, uint8_t type,
                            bool skipIndexFields);
 inline constexpr uint8_t UnknownFieldType = 255;
+
+// --- Pictures ----------------------------------------------------------------------------
+// The picture of a package member's bytes (partPath names the member, whose extension the
+// temporary file keeps): written to a temporary file that the picture then holds as its
+// data. nullptr when the bytes are no picture; a file that cannot be written counts in
+// the state's PicturesNotKept.
+TDocPicture* LoadReadPicture(TOpenState& state, std::string_view partPath,
+                             const std::vector<uint8_t>& bytes);
 
 // --- Lists, languages, packages, tables, text ------------------------------------------
 // Adds an override number to the document's last list of that id; false when no list

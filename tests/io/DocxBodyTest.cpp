@@ -1,4 +1,5 @@
 #include "DocxTestPackage.h"
+#include "ReadParagraphs.h"
 #include "foundation/CodePages.h"
 #include "model/Doc.h"
 #include "model/DocObject.h"
@@ -34,34 +35,6 @@ std::string WPara(const std::string& runs)
 std::string WRun(const std::string& content)
 {
     return "<w:r>" + content + "</w:r>";
-}
-
-// The paragraph's positions as UTF-16 units, its mark left out: characters as the
-// fonts of the stream read them, items as their codes.
-std::u16string WideOf(TPar& par)
-{
-    BuildParagraphWideText(par);
-    const auto* wide = reinterpret_cast<const char16_t*>(par.WideText->Data());
-    return { wide, static_cast<size_t>(std::max(par.Length() - 1, 0)) };
-}
-
-// The paragraph's codes, its mark left out.
-std::string CodesOf(const TPar& par)
-{
-    std::string codes;
-    for (int32_t i = 0; i + 1 < par.Length(); ++i)
-        codes += static_cast<char>(par.CodeAt(i));
-    return codes;
-}
-
-std::vector<TParTag> TagsOf(const TPar& par, int kind)
-{
-    std::vector<TParTag> tags;
-    for (const TStreamItem& item : TStreamItems(par)) {
-        if (item.IsTag() && item.Tag.Kind == kind)
-            tags.push_back(item.Tag);
-    }
-    return tags;
 }
 
 // The pictures standing in the document's paragraphs, in order.

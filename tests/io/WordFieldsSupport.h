@@ -4,6 +4,7 @@
 // bookmarks, notes, headers, text boxes and pictures: the reading, the property lists and
 // OfficeArt records the documents need, and the paragraphs they give written as text.
 
+#include "ReadParagraphs.h"
 #include "WordDocBuilder.h"
 #include "io/OpenState.h"
 #include "io/WordDocReader.h"
@@ -423,14 +424,3 @@ inline std::string WordStoryText(const TDoc& doc, int story, bool fontTags = fal
                               fontTags);
 }
 
-// The fields of a kind the document has, in the order they were made.
-inline std::vector<const TField*> FieldsOfKind(const TDoc& doc, uint8_t kind)
-{
-    std::vector<const TField*> fields;
-    for (int32_t id = 1; id <= doc.FieldTable.LastId(); ++id) {
-        const TField* field = doc.FieldById(id);
-        if (field != nullptr && field->Kind == kind)
-            fields.push_back(field);
-    }
-    return fields;
-}

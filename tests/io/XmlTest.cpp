@@ -231,6 +231,10 @@ TEST(XmlParser, OdfTrimmingFollowsElementNames)
             // xml:space means nothing here.
             { "<text:list xml:space=\"preserve\"> a </text:list>",
               "text:list xml:space='preserve':\"a\"" },
+            // A line break is a blank: words around it stay apart, and it is trimmed
+            // where blanks are.
+            { "<x><text:p>a\nb\r\nc</text:p><text:list>\n  d\n</text:list></x>",
+              "x[text:p:\"a b  c\",text:list:\"d\"]" },
         },
         Odf);
 }
