@@ -361,12 +361,9 @@ bool TDocDispatcher::OpenDocument(const std::string& fileName, uint8_t formatCod
         TScopeGuard loading([this, wasLoading] { SetFlag(ddLoading, wasLoading); });
         opened = doc->OpenDocument(options);
     }
-    if (!opened) {
-        // A format without a reader fails without a word of its own.
-        if (options.Format == RefusedDocumentFormatCode && !CanOpenFormatNow(doc->FormatCode))
-            ShowError(FormatMessageText("Cannot open file \"%s\".", { path }));
+    // The open routine or the reader has said why.
+    if (!opened)
         return false;
-    }
     if (doc->FileName.empty())
         doc->FileName = path;
     // A restored copy holds what its document's file lacks.

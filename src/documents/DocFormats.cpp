@@ -146,19 +146,6 @@ TFileKind FileKindOf(const std::string& fileName)
     return TFileKind::Document;
 }
 
-bool CanOpenFormatNow(int32_t format)
-{
-    return format != fmtOpenDocument;
-}
-
-bool CheckFormatCanBeOpened(const std::string& fileName, int32_t format)
-{
-    if (CanOpenFormatNow(format))
-        return true;
-    ShowError(FormatMessageText("Cannot open file \"%s\".", { fileName }));
-    return false;
-}
-
 std::string TemplateForFormat(int32_t format)
 {
     // TDefDocTemplates keeps the templates of RTF, DOC, DOCX, COD and TXT in this order.

@@ -59,14 +59,6 @@ enum class TFileKind : uint8_t
 };
 TFileKind FileKindOf(const std::string& fileName);
 
-// Whether the program can read documents of the format today.
-// Stand-in until the ODT reader is built: ODT answers false.
-bool CanOpenFormatNow(int32_t format);
-// False, after telling the user "Cannot open file "%s".", when the format cannot be read
-// today; true otherwise. Detection (DetectDocumentFormatCode) always passes: the open
-// routine decides once it has seen the content.
-bool CheckFormatCanBeOpened(const std::string& fileName, int32_t format);
-
 // The template file of a format, relative to the templates folder: the option
 // "Template_" + the format's name; ODT, Windows Write and unknown codes use the RTF
 // template, every plain-text variant the TXT one.

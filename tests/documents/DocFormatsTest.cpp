@@ -145,18 +145,6 @@ TEST(DocFormats, ScriptsKeepTheWarningBeforeTheyAreOpened)
         EXPECT_FALSE(HasOpenableExtension(name)) << name;
 }
 
-TEST(DocFormats, OfficeFormatsAnswerThatTheyCannotBeOpened)
-{
-    TRecordedMessages messages;
-    // DOC (1), DOCX (2) and Windows Write (5) have their readers.
-    for (int32_t format : { 0, 1, 2, 4, 5, 6, 8, DetectDocumentFormatCode })
-        EXPECT_TRUE(CheckFormatCanBeOpened("a.rtf", format)) << format;
-    EXPECT_TRUE(messages.Texts().empty());
-    EXPECT_FALSE(CheckFormatCanBeOpened("/tmp/a.odt", 3));
-    ASSERT_EQ(messages.Texts().size(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "Cannot open file \"/tmp/a.odt\".");
-}
-
 TEST(DocFormats, EachFormatTakesItsTemplateOption)
 {
     TDefDocTemplates& templates = GetOptions().General.DefDocTemplates;
