@@ -3,6 +3,8 @@
 
 #include "io/OdtReader.h"
 
+void TOdtReader::ReadOdtNotesConfiguration() {}
+
 void TOdtReader::ReadOdtNote(const TXML&, int) {}
 
 void TOdtReader::ReadOdtField(const TXML& element, TOdfKeyword)

@@ -19,3 +19,5 @@ void TOdtReader::ReadOdtListHeader(const TXML& element)
 }
 
 void TOdtReader::ApplyOdtListState(TParFormat&, int32_t) {}
+
+void TOdtReader::ReadOdtOutlineStyle() {}

@@ -103,6 +103,9 @@ public:
     // A paragraph about to be read takes its list, level and indents from the list
     // state; styleLeftIndent is the left indent its style sets itself (NotSet: none).
     void ApplyOdtListState(TParFormat& format, int32_t styleLeftIndent);
+    // The outline style of "styles.xml", which numbers headings: the last step of reading
+    // the styles.
+    void ReadOdtOutlineStyle();
 
     // --- Pages, sections and tables (OdtPages.cpp) ------------------------------------
     // The master page a paragraph of that style starts, applied before its text.
@@ -114,6 +117,8 @@ public:
     void ReadOdtTableElement(const TXML& element);
 
     // --- Notes and fields (OdtFields.cpp) ---------------------------------------------
+    // The notes configuration of "styles.xml": the first step of reading the styles.
+    void ReadOdtNotesConfiguration();
     // "text:note": noteClass 1 footnote, 2 endnote.
     void ReadOdtNote(const TXML& element, int noteClass);
     // The field elements (page numbers, dates, document properties, chapters, tables of
