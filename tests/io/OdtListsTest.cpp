@@ -7,9 +7,11 @@
 #include "model/Doc.h"
 #include "model/DocObject.h"
 #include "model/Par.h"
+#include "model/ParagraphStream.h"
 #include "support/IsolatedUserFolders.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -482,6 +484,50 @@ TEST_F(OdtLists, ItemsOfAListWithoutAStyleNumberInANewList)
     EXPECT_EQ(ListIdOf(doc, 1), ListIdOf(doc, 0));
     EXPECT_NE(ListIdOf(doc, 2), ListIdOf(doc, 0));
     EXPECT_NE(ListIdOf(doc, 2), 0);
+}
+
+// --- A file of another program ----------------------------------------------------------------
+
+TEST_F(OdtLists, AFixtureShowsItsLabels)
+{
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenOdt(doc, FixtureBytes("libreoffice-lists")));
+    // The labels are made while the paragraphs are laid out.
+    doc.PaginateAll();
+    const struct
+    {
+        const char* Text;
+        const char* Label;
+        int32_t Level;
+    } expected[] = {
+        { "Lists", "", 0 },
+        { "A header above the items.", "", 0 },
+        { "First item.", "1)", 0 },
+        { "Second item.", "2)", 0 },
+        { "More of the second item.", "", 0 },
+        { "Nested item.", "2.a.", 1 },
+        { "Another nested item.", "2.b.", 1 },
+        { "A paragraph between lists.", "", 0 },
+        { "Third item, numbered on.", "3)", 0 },
+        { "Bullets", "", 0 },
+        { "A bullet.", "\u2022", 0 },
+        { "Another bullet.", "\u2022", 0 },
+        { "A new list starts at one.", "1)", 0 },
+    };
+    ASSERT_EQ(doc.StoryCounts[siMainText], static_cast<int32_t>(std::size(expected)));
+    for (int32_t i = 0; i < doc.StoryCounts[siMainText]; ++i) {
+        const auto& want = expected[i];
+        TPar& par = *doc.Par(i);
+        EXPECT_EQ(WideToUtf8(WideOf(par)), want.Text);
+        EXPECT_EQ(WideToUtf8(ParagraphListLabel(par, TLabelFollower::Omitted)), want.Label)
+            << want.Text;
+        if (*want.Label != '\0') {
+            EXPECT_EQ(par.Format[TParAttr::ListLevel], want.Level) << want.Text;
+        }
+    }
+    // The second list of the style numbers on in the first; the last one starts anew.
+    EXPECT_EQ(ListIdOf(doc, 8), ListIdOf(doc, 2));
+    EXPECT_NE(ListIdOf(doc, 12), ListIdOf(doc, 2));
 }
 
 } // namespace

@@ -16,8 +16,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -418,19 +416,6 @@ TEST_F(OdtReader, ABookmarkEndingBeforeAnyParagraphEndsWhereItStands)
 }
 
 // --- Fixtures of other programs --------------------------------------------------------------
-
-std::string ReadTextFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string FixtureBytes(const std::string& name)
-{
-    return ReadTextFile(TestDataCopy("io/odt/" + name + ".odt"));
-}
 
 TEST_F(OdtReader, FixturesKeepTheirBookmarksLinksAndPictures)
 {

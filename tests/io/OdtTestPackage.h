@@ -6,8 +6,11 @@
 #include "DocumentIoSupport.h"
 #include "ZipBuilder.h"
 #include "support/PictureFiles.h"
+#include "support/TestData.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,4 +71,19 @@ inline std::string PngMember(int32_t width, int32_t height)
     const std::vector<uint8_t> bytes =
         PngFileBytes(MakeTestBitmap(width, height, [](int32_t x, int32_t) { return x * 2u; }));
     return { bytes.begin(), bytes.end() };
+}
+
+// A file's bytes; empty for a file that cannot be read.
+inline std::string ReadTextFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The bytes of an ODT fixture of tests/data/io/odt.
+inline std::string FixtureBytes(const std::string& name)
+{
+    return ReadTextFile(TestDataCopy("io/odt/" + name + ".odt"));
 }
