@@ -397,18 +397,7 @@ void TOdtReader::ReadOdtDeferredElements()
 
 void TOdtReader::ReadOdtSpan(const TXML& element)
 {
-    const std::u16string name = Utf8ToWide(element.Attr("text:style-name"));
-    const TStyle* style = nullptr;
-    if (m_autoTextStyles) {
-        const int32_t index = FindOdtStyle(*m_autoTextStyles, true, name);
-        if (index >= 0)
-            style = &(*m_autoTextStyles)[index];
-    }
-    if (style == nullptr && m_state.ReadingStyles) {
-        const int32_t index = FindOdtStyle(*m_state.ReadingStyles, false, name);
-        if (index >= 0)
-            style = &(*m_state.ReadingStyles)[index];
-    }
+    const TStyle* style = OdtTextStyleOf(Utf8ToWide(element.Attr("text:style-name")));
     if (style == nullptr) {
         WalkOdtElements(element);
         return;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +25,7 @@
 #include <vector>
 
 class TAutoList;
+struct TListLevel;
 class TDoc;
 class TDocPicture;
 class TField;
@@ -106,6 +108,10 @@ public:
     // The outline style of "styles.xml", which numbers headings: the last step of reading
     // the styles.
     void ReadOdtOutlineStyle();
+    // The level styles of a list style or the outline style into the list's levels.
+    void ReadOdtListLevelStyles(TAutoList& list, const TXML& listStyle);
+    // "style:list-level-properties": the level's indents and what follows its label.
+    void ReadOdfListLevelProperties(const TXML& element, TListLevel& level);
 
     // --- Pages, sections and tables (OdtPages.cpp) ------------------------------------
     // The master page a paragraph of that style starts, applied before its text.
@@ -250,6 +256,33 @@ private:
     // Whether the last thing appended to the current paragraph was a blank of collapsed
     // white space, or nothing at all: white space that follows it adds nothing.
     bool m_afterWhiteSpace { true };
+
+    // --- Lists ---------------------------------------------------------------------------
+    // The list an outermost "text:list" numbers in: continued, made from its style, or none.
+    TAutoList* ChooseOdtList(const TXML& element);
+    // The list style definition of that name: content's automatic styles, then the common
+    // styles; a list style before an outline style of the name. Empty for none.
+    const TXML& FindOdtListStyle(std::string_view name) const;
+    TListLevel* OdtListLevelAtDepth() const;
+    // A text style by name, as spans and list labels name them: an automatic style, else
+    // a common one; nullptr for none.
+    const TStyle* OdtTextStyleOf(std::u16string_view name) const;
+    // "text:list-level-style-image": the picture as the level's bullet, and the size that
+    // makes the label as high as it.
+    void ReadOdtPictureBullet(const TXML& element, TListLevel& level);
+    // Notes the list of a paragraph read, for lists that continue the numbering.
+    void NoteOdtParagraphList(int32_t listId);
+    // The "xml:id" each list was made or last continued under, and the ids of the lists
+    // that go by each "xml:id" now: a continued list takes the continuing one's.
+    void SetOdtListXmlId(TAutoList& list, std::string_view xmlId);
+    std::unordered_map<const TAutoList*, std::string> m_listXmlIds;
+    std::unordered_map<std::string, std::set<int32_t>> m_listsByXmlId;
+    // The levels each list style gives, read once per style.
+    std::unordered_map<std::string, std::unique_ptr<TAutoList>> m_listStyleLevels;
+    // The list of the last paragraph read that has one, in each kind of text, overall and
+    // by the list's style name: what continued numbering searches back for.
+    std::unordered_map<TOdtContext, int32_t> m_lastParagraphList;
+    std::unordered_map<TOdtContext, std::unordered_map<std::string, int32_t>> m_lastListOfStyle;
 };
 
 // The open routine's ODT step: reads the package of the reading state into its document;

@@ -1,4 +1,5 @@
 #include "DocumentIoSupport.h"
+#include "OdtTestPackage.h"
 #include "ReadParagraphs.h"
 #include "ZipBuilder.h"
 #include "foundation/CodePages.h"
@@ -15,65 +16,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr const char* OdfNamespaces =
-    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-    "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-    "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
-    "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-    "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
-    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
-    "xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\" "
-    "xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\"";
-
-std::string OdfPart(const std::string& root, const std::string& inner)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:" + root + " " + OdfNamespaces +
-           ">" + inner + "</office:" + root + ">";
-}
-
-std::string ContentXml(const std::string& body)
-{
-    return OdfPart("document-content",
-                   "<office:body><office:text>" + body + "</office:text></office:body>");
-}
-
-// A package of exactly these members after its mimetype.
-std::string PackageOf(const std::vector<TZipMember>& members)
-{
-    std::vector<TZipMember> all { { "mimetype", "application/vnd.oasis.opendocument.text",
-                                    false } };
-    all.insert(all.end(), members.begin(), members.end());
-    const std::vector<uint8_t> zip = MakeZip(all);
-    return { zip.begin(), zip.end() };
-}
-
-// A package whose content.xml holds body in "office:text", with further members. A
-// member named "content.xml" takes the place of the one made from body.
-std::string MakeOdt(const std::string& body, std::vector<TZipMember> members = {})
-{
-    const bool ownContent = std::any_of(members.begin(), members.end(), [](const TZipMember& m) {
-        return m.Name == "content.xml";
-    });
-    if (!ownContent)
-        members.insert(members.begin(), { "content.xml", ContentXml(body) });
-    return PackageOf(members);
-}
-
-bool OpenOdt(TDoc& doc, const std::string& package)
-{
-    return OpenFromMemory(doc, package, fmtOpenDocument);
-}
 
 // The main text's paragraphs as UTF-8, one string each.
 std::vector<std::string> MainTexts(TDoc& doc)
@@ -368,13 +316,6 @@ TEST_F(OdtReader, TablesGiveTheirCellsParagraphs)
     EXPECT_EQ(MainTexts(doc), (std::vector<std::string> { "h1", "h2", "a", "b", "after" }));
 }
 
-std::string PngMember(int32_t width, int32_t height)
-{
-    const std::vector<uint8_t> bytes =
-        PngFileBytes(MakeTestBitmap(width, height, [](int32_t x, int32_t) { return x * 2u; }));
-    return { bytes.begin(), bytes.end() };
-}
-
 TEST_F(OdtReader, FramesGiveTheirPictureAndThenTheirTextBox)
 {
     TDoc doc(TDocVisibility::Hidden);
@@ -475,19 +416,6 @@ TEST_F(OdtReader, ABookmarkEndingBeforeAnyParagraphEndsWhereItStands)
 }
 
 // --- Fixtures of other programs --------------------------------------------------------------
-
-std::string ReadTextFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string FixtureBytes(const std::string& name)
-{
-    return ReadTextFile(TestDataCopy("io/odt/" + name + ".odt"));
-}
 
 TEST_F(OdtReader, FixturesKeepTheirBookmarksLinksAndPictures)
 {
