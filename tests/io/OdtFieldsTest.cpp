@@ -18,8 +18,11 @@
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/TestData.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -502,6 +505,33 @@ TEST_F(ChapterFields, NameTheStyleHeadingsOfTheirLevelUseMost)
               (std::vector<std::u16string> { u"STYLEREF \"Chapter\"", u"STYLEREF \"Titled\"",
                                              u"STYLEREF \"Normal\"", u"STYLEREF \"Missing 2\"",
                                              u"STYLEREF \"Part 3\"" }));
+}
+
+// --- A package another program made ---------------------------------------------------
+
+TEST_F(OdtFields, AFixtureKeepsItsNotesFieldsAndContents)
+{
+    std::ifstream file(TestDataCopy("io/odt/libreoffice-notes.odt"), std::ios::binary);
+    Open({ std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() });
+    EXPECT_EQ(StoryText(m_doc, siFootnotes), "<N<C^#_C>The footnote's text.|N>/");
+    EXPECT_EQ(StoryText(m_doc, siEndnotes), "<N<C^#_C>The endnote's text.|N>/");
+    ASSERT_FALSE(m_doc.Sections.empty());
+    EXPECT_EQ(m_doc.Sections.front()->EndnoteSettings.NumberFormat, 2);
+    EXPECT_EQ(m_doc.Sections.front()->EndnoteSettings.StartNumber, 1);
+    EXPECT_EQ(m_doc.Sections.front()->FootnoteSettings.Position, npPageBottom);
+
+    std::vector<std::u16string> instructions;
+    std::vector<std::string> headingLinks;
+    for (const TField* field : FieldsOfKind(m_doc, fkField)) {
+        if (field->TypeCode == ftHyperlink)
+            headingLinks.push_back(ParseHyperlinkInstruction(field->Instruction).Bookmark);
+        else
+            instructions.push_back(field->Instruction);
+    }
+    EXPECT_EQ(instructions, (std::vector<std::u16string> { u"TOC \\h \\o \"1-9\"", u"PAGE",
+                                                           u"NUMPAGES \\* Arabic", u"TITLE",
+                                                           u"STYLEREF \"Heading 1\"" }));
+    EXPECT_EQ(headingLinks, (std::vector<std::string> { "h1", "h2" }));
 }
 
 } // namespace
