@@ -73,23 +73,47 @@ void ReadNoteSettings(const TXML& configuration, TNoteSettings& settings)
     }
 }
 
-// The switch word of a number field's format.
-std::u16string_view NumberSwitchWord(TOdfNumFormat format)
+// The switch words of number formats, by TOdfNumFormat.
+constexpr std::array<std::u16string_view, 5> NumberSwitchWords { u"Arabic", u"alphabetic",
+                                                                 u"ALPHABETIC", u"roman",
+                                                                 u"ROMAN" };
+
+// The switch a field element's attributes give its instruction.
+enum class TFieldSwitch : uint8_t
 {
-    switch (format) {
-    case TOdfNumFormat::LowerLetter:
-        return u"alphabetic";
-    case TOdfNumFormat::UpperLetter:
-        return u"ALPHABETIC";
-    case TOdfNumFormat::LowerRoman:
-        return u"roman";
-    case TOdfNumFormat::UpperRoman:
-        return u"ROMAN";
-    case TOdfNumFormat::Arabic:
-        break;
-    }
-    return u"Arabic";
-}
+    None,
+    Number, // "style:num-format"
+    Date,   // "style:data-style-name"
+};
+
+struct TOdtFieldType
+{
+    TOdfKeyword Keyword;
+    uint8_t Type;
+    TFieldSwitch Switch;
+};
+
+// The field elements that are their field's name and at most one switch.
+constexpr std::array<TOdtFieldType, 18> FieldTypes { {
+    { TOdfKeyword::TextPageNumber, ftPage, TFieldSwitch::Number },
+    { TOdfKeyword::TextPageCount, ftNumPages, TFieldSwitch::Number },
+    { TOdfKeyword::TextWordCount, ftNumWords, TFieldSwitch::Number },
+    { TOdfKeyword::TextCharacterCount, ftNumChars, TFieldSwitch::Number },
+    { TOdfKeyword::TextTitle, ftTitle, TFieldSwitch::None },
+    { TOdfKeyword::TextSubject, ftSubject, TFieldSwitch::None },
+    { TOdfKeyword::TextInitialCreator, ftAuthor, TFieldSwitch::None },
+    { TOdfKeyword::TextKeywords, ftKeywords, TFieldSwitch::None },
+    { TOdfKeyword::TextDescription, ftComments, TFieldSwitch::None },
+    { TOdfKeyword::TextCreator, ftLastSavedBy, TFieldSwitch::None },
+    { TOdfKeyword::TextCreationDate, ftCreateDate, TFieldSwitch::Date },
+    { TOdfKeyword::TextCreationTime, ftCreateDate, TFieldSwitch::Date },
+    { TOdfKeyword::TextModificationDate, ftSaveDate, TFieldSwitch::Date },
+    { TOdfKeyword::TextModificationTime, ftSaveDate, TFieldSwitch::Date },
+    { TOdfKeyword::TextPrintDate, ftPrintDate, TFieldSwitch::Date },
+    { TOdfKeyword::TextPrintTime, ftPrintDate, TFieldSwitch::Date },
+    { TOdfKeyword::TextDate, ftDate, TFieldSwitch::Date },
+    { TOdfKeyword::TextTime, ftTime, TFieldSwitch::Date },
+} };
 
 std::u16string Quoted(std::u16string_view text)
 {
@@ -326,7 +350,8 @@ void TOdtReader::ReadOdtNumberField(const TXML& element, uint8_t type)
     TField* field = StartOdtField(type);
     if (element.HasAttr("style:num-format")) {
         field->Instruction += u" \\* ";
-        field->Instruction += NumberSwitchWord(OdfNumFormatKind(element.Attr("style:num-format")));
+        field->Instruction += NumberSwitchWords[static_cast<size_t>(
+            OdfNumFormatKind(element.Attr("style:num-format")))];
     }
     FinishOdtField(element, *field);
 }
@@ -366,60 +391,12 @@ void TOdtReader::ReadOdtTableOfContents(const TXML& element)
 void TOdtReader::ReadOdtField(const TXML& element, TOdfKeyword keyword)
 {
     switch (keyword) {
-    case TOdfKeyword::TextPageNumber:
-        ReadOdtNumberField(element, ftPage);
-        break;
-    case TOdfKeyword::TextPageCount:
-        ReadOdtNumberField(element, ftNumPages);
-        break;
-    case TOdfKeyword::TextWordCount:
-        ReadOdtNumberField(element, ftNumWords);
-        break;
-    case TOdfKeyword::TextCharacterCount:
-        ReadOdtNumberField(element, ftNumChars);
-        break;
-    case TOdfKeyword::TextTitle:
-        ReadOdtSimpleField(element, ftTitle);
-        break;
-    case TOdfKeyword::TextSubject:
-        ReadOdtSimpleField(element, ftSubject);
-        break;
-    case TOdfKeyword::TextInitialCreator:
-        ReadOdtSimpleField(element, ftAuthor);
-        break;
-    case TOdfKeyword::TextKeywords:
-        ReadOdtSimpleField(element, ftKeywords);
-        break;
-    case TOdfKeyword::TextDescription:
-        ReadOdtSimpleField(element, ftComments);
-        break;
-    case TOdfKeyword::TextCreator:
-        ReadOdtSimpleField(element, ftLastSavedBy);
-        break;
-    case TOdfKeyword::TextCreationDate:
-    case TOdfKeyword::TextCreationTime:
-        ReadOdtDateField(element, ftCreateDate);
-        break;
-    case TOdfKeyword::TextModificationDate:
-    case TOdfKeyword::TextModificationTime:
-        ReadOdtDateField(element, ftSaveDate);
-        break;
-    case TOdfKeyword::TextPrintDate:
-    case TOdfKeyword::TextPrintTime:
-        ReadOdtDateField(element, ftPrintDate);
-        break;
-    case TOdfKeyword::TextDate:
-        ReadOdtDateField(element, ftDate);
-        break;
-    case TOdfKeyword::TextTime:
-        ReadOdtDateField(element, ftTime);
-        break;
     case TOdfKeyword::TextFileName: {
         TField* field = StartOdtField(ftFileName);
         if (element.Attr("text:display") == FullFileName)
             field->Instruction += u" \\p";
         FinishOdtField(element, *field);
-        break;
+        return;
     }
     case TOdfKeyword::TextChapter: {
         TField* field = StartOdtField(ftStyleRef);
@@ -429,13 +406,30 @@ void TOdtReader::ReadOdtField(const TXML& element, TOdfKeyword keyword)
         field->Instruction += u" " + Quoted(u"Heading " + level);
         m_chapterFieldsSeen = true;
         FinishOdtField(element, *field);
-        break;
+        return;
     }
     case TOdfKeyword::TextTableOfContent:
         ReadOdtTableOfContents(element);
-        break;
+        return;
     default:
+        break;
+    }
+    const auto found =
+        std::find_if(FieldTypes.begin(), FieldTypes.end(),
+                     [keyword](const TOdtFieldType& f) { return f.Keyword == keyword; });
+    if (found == FieldTypes.end()) {
         WalkOdtElements(element);
+        return;
+    }
+    switch (found->Switch) {
+    case TFieldSwitch::Number:
+        ReadOdtNumberField(element, found->Type);
+        break;
+    case TFieldSwitch::Date:
+        ReadOdtDateField(element, found->Type);
+        break;
+    case TFieldSwitch::None:
+        ReadOdtSimpleField(element, found->Type);
         break;
     }
 }

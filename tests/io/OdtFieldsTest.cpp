@@ -25,6 +25,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -55,24 +56,12 @@ std::string NotesPackage(const std::string& body, const std::string& automaticSt
     return { zip.begin(), zip.end() };
 }
 
+// The letter of a field's kind: F field, B bookmark, N note text, R note reference, C
+// citation, H header or footer, L locked fragment.
 char FieldLetter(const TField* field)
 {
-    if (field == nullptr)
-        return '?';
-    switch (field->Kind) {
-    case fkField:
-        return 'F';
-    case fkBookmark:
-        return 'B';
-    case fkNoteText:
-        return 'N';
-    case fkNoteReference:
-        return 'R';
-    case fkNoteNumber:
-        return 'C';
-    default:
-        return '?';
-    }
+    constexpr std::string_view Letters = "FBNRCHL";
+    return field != nullptr && field->Kind < Letters.size() ? Letters[field->Kind] : '?';
 }
 
 // One story as text: a field's start "<" and end ">" with its kind's letter inside (F
