@@ -42,6 +42,7 @@ std::string NotesPackage(const std::string& body, const std::string& automaticSt
         "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
         "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" "
+        "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
         "xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
     const std::string content = "<office:document-content " + declarations +
                                 "><office:automatic-styles>" + automaticStyles +
@@ -222,6 +223,17 @@ TEST_F(OdtFields, NotesKeepTheirBookmarksApartFromTheText)
                       "b<text:bookmark-end text:name=\"outer\"/></text:p>"));
     EXPECT_EQ(StoryText(m_doc, siMainText), "<Ba<R^#_R>bB>|/");
     EXPECT_EQ(StoryText(m_doc, siFootnotes), "<N<C^#_C><Bn|B>N>/");
+}
+
+TEST_F(OdtFields, ATextBoxBeforeANoteFollowsItsOwnParagraph)
+{
+    // The box's paragraph waits for the end of the paragraph that anchors it, not for
+    // the end of the note's.
+    Open(NotesPackage("<text:p>a<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box>"
+                      "</draw:frame>b" +
+                      Note("footnote", AutomaticCitation, "<text:p>n</text:p>") + "c</text:p>"));
+    EXPECT_EQ(StoryText(m_doc, siMainText), "ab<R^#_R>c|/box|/");
+    EXPECT_EQ(StoryText(m_doc, siFootnotes), "<N<C^#_C>n|N>/");
 }
 
 TEST_F(OdtFields, NotesFollowOneAnotherInTheirStories)
