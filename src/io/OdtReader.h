@@ -135,6 +135,28 @@ public:
     void FixOdtChapterFields();
 
 private:
+    // The citation of a note's reference: the automatic note number, or the label the
+    // file gives ("?" for an empty one).
+    void AppendOdtNoteCitation(const TXML& citation, bool automatic);
+    // The note's body read into paragraphs of their own, which it returns: the first
+    // starts with the note text field and the citation, the last ends the field.
+    std::vector<TPar*> ReadOdtNoteStory(const TXML& note, TField& noteText, bool automatic,
+                                        TOdtContext context);
+    void WriteOdtNotePrefix(const TField& noteText, const TXML& citation, bool automatic);
+    void EndOdtNoteStory(const TField& noteText);
+    // A field of kind 0 of that type, named by the type's keyword, whose start tag is
+    // written; its result and end tag are FinishOdtField's.
+    TField* StartOdtField(uint8_t type);
+    // The element's children as the field's result (one blank for none), then its end.
+    void FinishOdtField(const TXML& element, TField& field);
+    void ReadOdtSimpleField(const TXML& element, uint8_t type);
+    // A number field keeps its number format as a switch.
+    void ReadOdtNumberField(const TXML& element, uint8_t type);
+    // A date or time field keeps its data style's picture as a switch.
+    void ReadOdtDateField(const TXML& element, uint8_t type);
+    void ReadOdtTableOfContents(const TXML& element);
+
+private:
     // The walker's dispatch, spans, spaces, breaks, links, frames and bookmarks
     // (OdtBody.cpp).
     void ReadOdtElement(const TXML& child);

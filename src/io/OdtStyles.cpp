@@ -3,7 +3,10 @@
 
 #include "io/OdtReader.h"
 
-void TOdtReader::ReadOdtStyles() {}
+void TOdtReader::ReadOdtStyles()
+{
+    ReadOdtNotesConfiguration();
+}
 
 int32_t TOdtReader::FindOdtStyle(const TStyleList&, bool, std::u16string_view) const
 {

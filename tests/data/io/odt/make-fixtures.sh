@@ -1,18 +1,19 @@
 #!/bin/sh
 # Writes the ODT fixtures next to this script, made by two producers: LibreOffice (from
-# the DOCX and RTF fixtures of tests/data/io and from sources/frames.fodt and
-# sources/lists.fodt) and pandoc (from the Markdown files of sources/). The thumbnail
-# LibreOffice adds is taken out of each package: no reader looks at it, and the files
-# stay small enough to seed fuzzing. The producers are only needed to make the fixtures,
-# never to build or test.
+# the DOCX and RTF fixtures of tests/data/io and from sources/frames.fodt,
+# sources/lists.fodt and sources/notes.fodt) and pandoc (from the Markdown files of sources/).
+# The thumbnail LibreOffice adds is taken out of each package: no reader looks at it, and the
+# files stay small enough to seed fuzzing. The producers are only needed to make the
+# fixtures, never to build or test.
 #
 # Each NAME.odt has a NAME.txt beside it: the body text, one paragraph a line, as the
 # program reads it. It was checked by hand against LibreOffice's own text export
 # (soffice --convert-to "txt:Text (encoded):UTF8,LF,,,"), which differs only where the
 # program reads otherwise on purpose: list labels, and the indents of contents entries,
 # are no text; a picture stands as one blank; the paragraphs of a text box follow the
-# paragraph that anchors it; a table's covered cells hold no paragraph; and a line break
-# ends in a carriage return.
+# paragraph that anchors it; a table's covered cells hold no paragraph; a line break
+# ends in a carriage return; automatic note numbers are no text; and a field that shows
+# nothing shows one blank.
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 io=$(dirname "$here")
@@ -26,10 +27,12 @@ office() {
 for name in bookmarks fields picture scripts sections tables; do
     cp "$io/docx/libreoffice-$name.docx" "$work/libreoffice-$name.docx"
 done
-cp "$io/libreoffice-formatted.rtf" "$here/sources/frames.fodt" "$here/sources/lists.fodt" "$work/"
+cp "$io/libreoffice-formatted.rtf" "$here/sources/frames.fodt" "$here/sources/lists.fodt" \
+    "$here/sources/notes.fodt" "$work/"
 (cd "$work" && office --convert-to odt --outdir "$work" ./*.docx ./*.rtf ./*.fodt)
 mv "$work/frames.odt" "$work/libreoffice-frames.odt"
 mv "$work/lists.odt" "$work/libreoffice-lists.odt"
+mv "$work/notes.odt" "$work/libreoffice-notes.odt"
 for md in pandoc-text pandoc-scripts; do
     (cd "$here/sources" && pandoc "$md.md" -o "$work/$md.odt")
 done
