@@ -1,5 +1,6 @@
 #include "DocumentIoSupport.h"
 #include "ZipBuilder.h"
+#include "io/OdfValues.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"
 #include "model/Par.h"
@@ -7,7 +8,10 @@
 #include "model/StyleList.h"
 #include "model/TabManager.h"
 #include "support/IsolatedUserFolders.h"
+#include "support/TestData.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -552,6 +556,39 @@ TEST_F(OdtStyles, SpansTakeTheirTextStylesWithPercentagesOfTheTextAround)
     EXPECT_EQ(c[TCharAttr::Bold], 1);
     EXPECT_EQ(CharsOf(0, 4)[TCharAttr::Size], 24);
     EXPECT_EQ(CharsOf(0, 4)[TCharAttr::Bold], 0);
+}
+
+// --- A file of the office suite ---------------------------------------------------------
+
+TEST_F(OdtStyles, AnOfficeSuiteFileKeepsItsStylesAndTheirFormats)
+{
+    std::ifstream file(TestDataCopy("io/odt/libreoffice-styles.odt"), std::ios::binary);
+    const std::string bytes { std::istreambuf_iterator<char>(file), {} };
+    ASSERT_TRUE(OpenFromMemory(m_doc, bytes, fmtOpenDocument));
+    const TStyle& heading = StyleNamed("Heading 1");
+    EXPECT_EQ(m_doc.Styles->Find(heading.BasedOn)->Name, "Standard");
+    EXPECT_EQ(StyleNamed("Tabbed").BasedOn, m_doc.Styles->IndexOf(StyleNamed("Text body")));
+    EXPECT_EQ(ParsOf(0)[TParAttr::Style], m_doc.Styles->IndexOf(heading));
+
+    const TCharFormat title = CharsOf(0);
+    EXPECT_EQ(title[TCharAttr::Size], 32);
+    EXPECT_EQ(title[TCharAttr::Bold], 1);
+    EXPECT_EQ(ParsOf(0)[TParAttr::KeepWithNext], 1);
+    const TCharFormat aside = CharsOf(1, 16); // in "a smaller aside"
+    EXPECT_EQ(aside[TCharAttr::Size], 18);
+    EXPECT_EQ(aside[TCharAttr::Italic], 1);
+    EXPECT_EQ(CharsOf(1, 2)[TCharAttr::Size], 22);
+    EXPECT_EQ(ParsOf(2)[TParAttr::Alignment], 1);
+
+    // The right tab with dots; the file's tabs do not count from the indent (it came
+    // from a format whose tabs never do).
+    const TParFormat& tabbed = ParsOf(3);
+    const std::vector<TTabStop> stops = TabsOf(tabbed[TParAttr::TabTable]);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].Alignment, taRight);
+    EXPECT_EQ(stops[0].Leader, tlDots);
+    EXPECT_EQ(tabbed[TParAttr::LeftIndent], OdfLengthToTwips("0.3937in"));
+    EXPECT_EQ(stops[0].Position, OdfLengthToTwips("2.3626in"));
 }
 
 } // namespace
