@@ -3,11 +3,12 @@
 // changes of a paragraph format and a character format, and tab stops made relative to
 // the left indent.
 
-#include "formats/ReaderLimits.h"
+#include "io/OdtReader.h"
+
 #include "foundation/CodePages.h"
 #include "foundation/LanguageCodes.h"
 #include "foundation/MulDiv.h"
-#include "io/OdtReader.h"
+#include "formats/ReaderLimits.h"
 #include "io/OpenState.h"
 #include "model/Doc.h"
 #include "model/FontManager.h"

@@ -3,9 +3,10 @@
 // read's character styles) and the automatic styles of both members, each paragraph
 // style with formats resolved along its parents.
 
+#include "io/OdtReader.h"
+
 #include "foundation/CodePages.h"
 #include "foundation/MulDiv.h"
-#include "io/OdtReader.h"
 #include "io/OpenState.h"
 #include "io/ReaderRoutines.h"
 #include "model/Doc.h"
@@ -62,16 +63,6 @@ int32_t PercentOfPercent(int32_t size, int32_t parentSize)
 bool IsPercentSize(int32_t size)
 {
     return size != NotSet && size < 0;
-}
-
-// Fields of a paragraph format that describe the style itself, never inherited defaults.
-bool IsOwnStyleField(int field)
-{
-    return field == static_cast<int>(TParAttr::Style) ||
-           field == static_cast<int>(TParAttr::OutlineLevel) ||
-           field == static_cast<int>(TParAttr::List) ||
-           field == static_cast<int>(TParAttr::ListLevel) ||
-           field == static_cast<int>(TParAttr::InTable);
 }
 
 } // namespace
@@ -237,22 +228,11 @@ void TOdtReader::ResolveOdtCommonStyles(TStyleList& styles)
         }
     }
 
-    // The model completes a root style from the program's defaults, not the file's
-    // default style: root styles carry the file's defaults as their own, so that the
-    // style gives what the file means when the user applies it later.
-    for (int32_t i = 0; i < count; ++i) {
-        TStyle& style = styles[i];
-        if (style.BasedOn >= 0)
-            continue;
-        for (int field = 0; field < TCharFormat::Count; ++field) {
-            if (field != static_cast<int>(TCharAttr::CharStyle) && style.CharDiffs[field] == NotSet)
-                style.CharDiffs[field] = style.ResolvedCharFormat[field];
-        }
-        for (int field = 0; field < TParFormat::Count; ++field) {
-            if (!IsOwnStyleField(field) && style.ParDiffs[field] == NotSet)
-                style.ParDiffs[field] = style.ResolvedParFormat[field];
-        }
-    }
+    // Root styles carry the file's defaults as their own, so that a style gives what the
+    // file means when the user applies it later.
+    for (int32_t i = 0; i < count; ++i)
+        CompleteRootStyleFromDefaults(styles[i], m_state.DefaultCharFormat,
+                                      m_state.DefaultParFormat);
 }
 
 void TOdtReader::ResolveOdtAutomaticStyles()
