@@ -147,6 +147,20 @@ const std::string BaseStyle = ParagraphStyle(
                    "style:text-underline-style=\"dotted\" style:text-position=\"sub 58%\"") +
         ParProperties("fo:line-height=\"100%\""));
 
+// A paragraph for each property element, each in an automatic style based on BaseStyle.
+TStyledPackage ParagraphPerProperties(const std::vector<std::string>& properties)
+{
+    TStyledPackage package;
+    package.CommonStyles = BaseStyle;
+    for (size_t i = 0; i < properties.size(); ++i) {
+        const std::string name = "P" + std::to_string(i);
+        package.ContentAutomatic +=
+            ParagraphStyle(name, properties[i], "style:parent-style-name=\"Base\"");
+        package.Body += Paragraph(name);
+    }
+    return package;
+}
+
 // --- Character properties ---------------------------------------------------------------
 
 TEST_F(OdtStyles, TextPropertiesSetCharacterFields)
@@ -208,15 +222,10 @@ TEST_F(OdtStyles, TextPropertiesSetCharacterFields)
         { "style:text-underline-style=\"zigzag\"", TCharAttr::Underline, 4 }, // unchanged
         { "style:text-underline-color=\"font-color\"", TCharAttr::UnderlineColor, ColorAuto },
     };
-    TStyledPackage package;
-    package.CommonStyles = BaseStyle;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const std::string name = "P" + std::to_string(i);
-        package.ContentAutomatic += ParagraphStyle(name, TextProperties(cases[i].Attributes),
-                                                   "style:parent-style-name=\"Base\"");
-        package.Body += Paragraph(name);
-    }
-    Open(package);
+    std::vector<std::string> properties;
+    for (const TCase& c : cases)
+        properties.push_back(TextProperties(c.Attributes));
+    Open(ParagraphPerProperties(properties));
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(CharsOf(static_cast<int32_t>(i))[cases[i].Field], cases[i].Expected)
             << cases[i].Attributes;
@@ -285,15 +294,10 @@ TEST_F(OdtStyles, ParagraphPropertiesSetParagraphFields)
         // The attribute decides the field, whatever the element.
         { "fo:text-align=\"center\" fo:font-size=\"9pt\"", TParAttr::Alignment, 1 },
     };
-    TStyledPackage package;
-    package.CommonStyles = BaseStyle;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const std::string name = "P" + std::to_string(i);
-        package.ContentAutomatic += ParagraphStyle(name, ParProperties(cases[i].Attributes),
-                                                   "style:parent-style-name=\"Base\"");
-        package.Body += Paragraph(name);
-    }
-    Open(package);
+    std::vector<std::string> properties;
+    for (const TCase& c : cases)
+        properties.push_back(ParProperties(c.Attributes));
+    Open(ParagraphPerProperties(properties));
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(ParsOf(static_cast<int32_t>(i))[cases[i].Field], cases[i].Expected)
             << cases[i].Attributes;
