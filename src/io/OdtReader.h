@@ -116,7 +116,7 @@ public:
     // half points within the import limits; NotSet and sizes in half points stay.
     static int32_t ResolveOdfFontSize(int32_t size, int32_t inheritedSize);
     // A text style's set fields over the format of the text it applies to; its percentage
-    // size scales the format's size.
+    // size (kept in its resolved format) scales the format's size.
     static void ApplyOdtTextStyle(TCharFormat& format, const TStyle& style);
 
     // --- Lists (OdtLists.cpp) ---------------------------------------------------------

@@ -165,6 +165,12 @@ void TOdtReader::ReadOdtStyle(const TXML& element, TOdtStyleOrigin origin)
             0, BodyTextLevel);
     style->ResolvedCharFormat = style->CharDiffs;
     style->ResolvedParFormat = style->ParDiffs;
+    // A text style's percentage is of the text it applies to (ApplyOdtTextStyle), and its
+    // resolved format, which nothing else reads, keeps it; its own format, which the open
+    // routine may take as it is (note references), gets a size of the default size.
+    int32_t& ownSize = style->CharDiffs[TCharAttr::Size];
+    if (!paragraph)
+        ownSize = ResolveOdfFontSize(ownSize, m_state.DefaultCharFormat[TCharAttr::Size]);
 
     const std::string importName = style->ImportName;
     const int32_t index = target->Add(std::move(style));
@@ -262,6 +268,8 @@ void TOdtReader::ResolveOdtAutomaticStyles()
 void TOdtReader::ApplyOdtTextStyle(TCharFormat& format, const TStyle& style)
 {
     TCharFormat diffs = style.CharDiffs;
-    diffs[TCharAttr::Size] = ResolveOdfFontSize(diffs[TCharAttr::Size], format[TCharAttr::Size]);
+    const int32_t readSize = style.ResolvedCharFormat[TCharAttr::Size];
+    if (IsPercentSize(readSize))
+        diffs[TCharAttr::Size] = ResolveOdfFontSize(readSize, format[TCharAttr::Size]);
     ApplyCharFormatDiffs(format, diffs);
 }

@@ -562,6 +562,24 @@ TEST_F(OdtStyles, SpansTakeTheirTextStylesWithPercentagesOfTheTextAround)
     EXPECT_EQ(CharsOf(0, 4)[TCharAttr::Bold], 0);
 }
 
+TEST_F(OdtStyles, ATextStyleTakenAsItIsHasASizeOfTheDefaultSize)
+{
+    // The note reference format is the reference style's own format: its percentage must
+    // not reach it as a negative size.
+    TStyledPackage package;
+    package.CommonStyles =
+        "<style:default-style style:family=\"paragraph\">" +
+        TextProperties("fo:font-size=\"10pt\"") + "</style:default-style>" +
+        ParagraphStyle("Standard", "") +
+        "<style:style style:name=\"Footnote_20_anchor\" style:display-name=\"footnote "
+        "reference\" style:family=\"text\">" +
+        TextProperties("fo:font-size=\"80%\" style:text-position=\"super 58%\"") + "</style:style>";
+    package.Body = Paragraph("Standard");
+    Open(package);
+    EXPECT_EQ(m_doc.FootnoteRefFormat[TCharAttr::Size], 16);
+    EXPECT_EQ(m_doc.FootnoteRefFormat[TCharAttr::VertPosition], 1);
+}
+
 // --- A file of the office suite ---------------------------------------------------------
 
 TEST_F(OdtStyles, AnOfficeSuiteFileKeepsItsStylesAndTheirFormats)
