@@ -96,16 +96,6 @@ bool IsDefaultParagraphStyle(const TXML& element)
     return isDefault && IsParagraphStyle(element);
 }
 
-// Fields of a paragraph format that describe the style, not what it inherits.
-constexpr TParAttr OwnStyleFields[] = { TParAttr::Style, TParAttr::OutlineLevel, TParAttr::List,
-                                        TParAttr::ListLevel, TParAttr::InTable };
-
-bool IsOwnStyleField(int field)
-{
-    return std::find(std::begin(OwnStyleFields), std::end(OwnStyleFields),
-                     static_cast<TParAttr>(field)) != std::end(OwnStyleFields);
-}
-
 } // namespace
 
 // --- Numbering ----------------------------------------------------------------------------
@@ -389,16 +379,7 @@ void TDocxReader::ResolveDocxStyles(TStyleList& styles)
         if (style.ParDiffs[TParAttr::TabTable] != NotSet)
             style.ParDiffs[TParAttr::TabTable] = style.ResolvedParFormat[TParAttr::TabTable];
         DropClearTabs(style.ParDiffs);
-        if (style.BasedOn >= 0)
-            continue;
-        for (int field = 0; field < TCharFormat::Count; ++field) {
-            if (field != static_cast<int>(TCharAttr::CharStyle) && style.CharDiffs[field] == NotSet)
-                style.CharDiffs[field] = m_state.DefaultCharFormat[field];
-        }
-        for (int field = 0; field < TParFormat::Count; ++field) {
-            if (!IsOwnStyleField(field) && style.ParDiffs[field] == NotSet)
-                style.ParDiffs[field] = m_state.DefaultParFormat[field];
-        }
+        CompleteRootStyleFromDefaults(style, m_state.DefaultCharFormat, m_state.DefaultParFormat);
     }
 }
 

@@ -404,7 +404,7 @@ void TOdtReader::ReadOdtSpan(const TXML& element)
     }
     const TCharFormat spanFormat = m_spanFormat;
     const TCharFormat paragraphFormat = m_paragraphCharFormat;
-    ApplyCharFormatDiffs(m_spanFormat, style->CharDiffs);
+    ApplyOdtTextStyle(m_spanFormat, *style);
     EmitOdtCharFormat();
     WalkOdtElements(element);
     m_spanFormat = spanFormat;

@@ -308,7 +308,12 @@ void TOdtReader::ReadOdtListLevelStyles(TAutoList& list, const TXML& listStyle)
             ReadNumberLevelStyle(child, level, k);
             break;
         }
-        // Text properties of the label wait for the formatting properties' reader.
+        // The label's own look; a percentage size is of the read's default size.
+        ReadOdfProperties(child.FindChild("style:text-properties"), level.ParFormat,
+                          level.CharFormat);
+        TCharFormat& label = level.CharFormat;
+        label[TCharAttr::Size] =
+            ResolveOdfFontSize(label[TCharAttr::Size], m_state.DefaultCharFormat[TCharAttr::Size]);
         ReadOdfListLevelProperties(child.FindChild("style:list-level-properties"), level);
     }
 }

@@ -5,7 +5,7 @@
 // read or its failure. Its methods live in one file per concern:
 //   OdtReader.cpp  the entry: members, settings, properties, the end of the read;
 //   OdtBody.cpp    the body walker, paragraphs, spans, text, links, frames, bookmarks;
-//   OdtStyles.cpp  formatting properties and styles;
+//   OdtStyles.cpp  styles, OdtProperties.cpp their formatting properties;
 //   OdtLists.cpp   lists and outline numbering;
 //   OdtPages.cpp   page layouts, master pages, sections and tables;
 //   OdtFields.cpp  notes and fields.
@@ -97,6 +97,29 @@ public:
     // an empty name. With mayPrefix, inside headers and footers the name is looked up as
     // an automatic style of "styles.xml".
     int32_t FindOdtStyle(const TStyleList& styles, bool mayPrefix, std::u16string_view name) const;
+    // Where a "style:style" element stands: among the common styles, or among the
+    // automatic styles of "content.xml" or of "styles.xml" (whose names take a prefix).
+    enum class TOdtStyleOrigin : uint8_t
+    {
+        Common,
+        ContentAutomatic,
+        StylesAutomatic,
+    };
+    // One "style:style" of family "paragraph" or "text" into the list its family and
+    // origin choose, with its own formats; nothing for other families or without a name.
+    void ReadOdtStyle(const TXML& element, TOdtStyleOrigin origin);
+    // The attributes of one property element into the two formats, each by its name
+    // whatever the element; the tab stops of its "style:tab-stops". Fields it does not
+    // name stay as they are. A percentage font size is stored as minus the percentage.
+    void ReadOdfProperties(const TXML& element, TParFormat& parFormat, TCharFormat& charFormat);
+    // With tabs relative to the indent, the format's tab stops moved by its left indent.
+    void ShiftTabsByIndent(TParFormat& format);
+    // A size as read (minus a percentage for a percentage) against the size it inherits:
+    // half points within the import limits; NotSet and sizes in half points stay.
+    static int32_t ResolveOdfFontSize(int32_t size, int32_t inheritedSize);
+    // A text style's set fields over the format of the text it applies to; its percentage
+    // size (kept in its resolved format) scales the format's size.
+    static void ApplyOdtTextStyle(TCharFormat& format, const TStyle& style);
 
     // --- Lists (OdtLists.cpp) ---------------------------------------------------------
     void ReadOdtList(const TXML& element);
@@ -305,6 +328,22 @@ private:
     // by the list's style name: what continued numbering searches back for.
     std::unordered_map<TOdtContext, int32_t> m_lastParagraphList;
     std::unordered_map<TOdtContext, std::unordered_map<std::string, int32_t>> m_lastListOfStyle;
+
+    // --- Styles and formatting properties ----------------------------------------------
+    // The property attributes of each target format (OdtProperties.cpp).
+    bool ReadOdfCharProperty(const TXML& element, const TXmlAttr& attribute, TCharFormat& format);
+    void ReadOdfParProperty(const TXmlAttr& attribute, TParFormat& format);
+    void ReadOdfLanguage(const TXML& element, std::string_view language, TCharFormat& format) const;
+    void ReadOdfTabStops(const TXML& tabStops, TParFormat& format);
+    // The registered font of a "style:font-name", through its font face declaration.
+    int32_t OdfFontOf(std::string_view fontName) const;
+    // The steps of ReadOdtStyles (OdtStyles.cpp).
+    void ReadOdtDefaultStyle(const TXML& element);
+    void LinkOdtCommonStyles(TStyleList& styles);
+    void ResolveOdtCommonStyles(TStyleList& styles);
+    void ResolveOdtAutomaticStyles();
+    // The styles of each list by import name, the last of a name winning.
+    std::unordered_map<const TStyleList*, std::unordered_map<std::string, int32_t>> m_styleIndex;
 };
 
 // The open routine's ODT step: reads the package of the reading state into its document;

@@ -236,6 +236,24 @@ void FixStyleBasedOnChains(TStyleList& styles, const TCharFormat& defaults)
     ResolveStyleToggles(styles, defaults);
 }
 
+void CompleteRootStyleFromDefaults(TStyle& style, const TCharFormat& chars, const TParFormat& pars)
+{
+    if (style.BasedOn >= 0)
+        return;
+    for (int field = 0; field < TCharFormat::Count; ++field) {
+        if (field != static_cast<int>(TCharAttr::CharStyle) && style.CharDiffs[field] == NotSet)
+            style.CharDiffs[field] = chars[field];
+    }
+    constexpr TParAttr OwnStyleFields[] = { TParAttr::Style, TParAttr::OutlineLevel, TParAttr::List,
+                                            TParAttr::ListLevel, TParAttr::InTable };
+    for (int field = 0; field < TParFormat::Count; ++field) {
+        const bool own = std::find(std::begin(OwnStyleFields), std::end(OwnStyleFields),
+                                   static_cast<TParAttr>(field)) != std::end(OwnStyleFields);
+        if (!own && style.ParDiffs[field] == NotSet)
+            style.ParDiffs[field] = pars[field];
+    }
+}
+
 bool HasLeadingFieldStart(const TOpenState& state, const TField& field)
 {
     if (state.CurrentParagraph == nullptr)

@@ -16,6 +16,7 @@ class TDoc;
 class TDocPicture;
 class TField;
 class TPar;
+class TStyle;
 class TStyleList;
 struct TCharFormat;
 struct TOpenState;
@@ -36,6 +37,11 @@ void ResolveStyleToggles(TStyleList& styles, const TCharFormat& defaults);
 // no base, the first style of a cycle is based on Normal (styles merely derived from a
 // cycle keep their base); then resolves the toggles.
 void FixStyleBasedOnChains(TStyleList& styles, const TCharFormat& defaults);
+// A root style (based on none) takes the read's defaults where it sets nothing, since
+// the model completes root styles from the program's defaults, not the file's. The
+// fields that describe the style itself (its index, outline level, list, table) and its
+// character style stay as they are.
+void CompleteRootStyleFromDefaults(TStyle& style, const TCharFormat& chars, const TParFormat& pars);
 
 // --- Paragraphs --------------------------------------------------------------------------
 // Appends a one-position item (a tag and the code of its position) to a paragraph being

@@ -134,6 +134,23 @@ TEST_F(OdtLists, LevelStylesGiveTypeTextAndStart)
     }
 }
 
+// A label's own look: its text properties, a percentage size of the default size.
+TEST_F(OdtLists, ALevelsTextPropertiesGiveTheLabelsLook)
+{
+    TDoc doc(TDocVisibility::Hidden);
+    ASSERT_TRUE(OpenOdt(
+        doc, ListOdt("<text:list-style style:name=\"L1\"><text:list-level-style-bullet "
+                     "text:level=\"1\" text:bullet-char=\"*\"><style:text-properties "
+                     "fo:font-weight=\"bold\" fo:font-size=\"150%\"/>"
+                     "</text:list-level-style-bullet></text:list-style>",
+                     List("text:style-name=\"L1\"", Item("one")))));
+    const TAutoList* list = ListOf(doc, 0);
+    ASSERT_NE(list, nullptr);
+    const TCharFormat& label = list->Levels[0].CharFormat;
+    EXPECT_EQ(label[TCharAttr::Bold], 1);
+    EXPECT_EQ(label[TCharAttr::Size], DefaultCharFormat()[TCharAttr::Size] * 3 / 2);
+}
+
 TEST_F(OdtLists, LevelStylesOutsideTheNineLevelsAreIgnored)
 {
     TDoc doc(TDocVisibility::Hidden);
@@ -500,7 +517,7 @@ TEST_F(OdtLists, AFixtureShowsItsLabels)
         const char* Label;
         int32_t Level;
     } expected[] = {
-        { "Lists", "", 0 },
+        { "Lists", "1.", 0 }, // headings are numbered through the outline style
         { "A header above the items.", "", 0 },
         { "First item.", "1)", 0 },
         { "Second item.", "2)", 0 },
@@ -509,7 +526,7 @@ TEST_F(OdtLists, AFixtureShowsItsLabels)
         { "Another nested item.", "2.b.", 1 },
         { "A paragraph between lists.", "", 0 },
         { "Third item, numbered on.", "3)", 0 },
-        { "Bullets", "", 0 },
+        { "Bullets", "1.1", 1 },
         { "A bullet.", "\u2022", 0 },
         { "Another bullet.", "\u2022", 0 },
         { "A new list starts at one.", "1)", 0 },
