@@ -1,9 +1,9 @@
 #!/bin/sh
-# Checks the DOCX and DOC fixtures against their producers: for every
-# tests/data/io/docx/*.docx and tests/data/io/doc/*.doc (and *.doc.gz, unpacked first), the
-# share of the producer's body text (NAME.txt or NAME.txt.gz) that `docprobe text` gives in
-# the same order, and where the producer's page count is kept (NAME.pages) the page count
-# of `docprobe pages`. Prints one line a file. Not run by the test suite: it reads long
+# Checks the DOCX, DOC and long ODT fixtures against their producers: for every
+# tests/data/io/docx/*.docx, tests/data/io/doc/*.doc (and *.doc.gz, unpacked first) and
+# tests/data/io/odt/long-*.odt, the share of the producer's body text (NAME.txt or
+# NAME.txt.gz) that `docprobe text` gives in the same order, and where the producer's page
+# count is kept (NAME.pages) the page count of `docprobe pages`. Prints one line a file. Not run by the test suite: it reads long
 # documents and paginates them.
 #
 #   tests/io/check-office-peers.sh [BUILD_DIR]     (default: build)
@@ -32,7 +32,7 @@ trap 'rm -rf "$work"' EXIT
 
 failures=0
 printf '%-32s %7s %7s %9s %7s\n' file text% pages producer off%
-for fixture in "$data"/docx/*.docx "$data"/doc/*.doc "$data"/doc/*.doc.gz; do
+for fixture in "$data"/docx/*.docx "$data"/doc/*.doc "$data"/doc/*.doc.gz "$data"/odt/long-*.odt; do
     [ -f "$fixture" ] || continue
     folder=$(dirname "$fixture")
     name=$(basename "$fixture")

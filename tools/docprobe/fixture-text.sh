@@ -14,6 +14,7 @@ failures=0
 count=0
 for fixture in "$folder"/*."$extension"; do
   name=$(basename "$fixture" ."$extension")
+  case $name in long-*) continue ;; esac # the long documents belong to the benchmarks
   count=$((count + 1))
   "$probe" text "$fixture" > "$work/$name.txt"
   if ! diff -u "$folder/$name.txt" "$work/$name.txt" > "$work/$name.diff"; then

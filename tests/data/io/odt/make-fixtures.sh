@@ -41,3 +41,18 @@ for odt in "$work"/*.odt; do
     zip -q -d "$odt" 'Thumbnails/*' >/dev/null 2>&1 || true
     cp "$odt" "$here/"
 done
+
+# The long documents (about 700 and 800 pages), for the benchmarks and the producers' check
+# (tests/io/check-office-peers.sh): LibreOffice's from the long DOC fixture, pandoc's from the
+# long DOCX one; beside each its producer's text (NAME.txt.gz) and page count (NAME.pages).
+gunzip -c "$io/doc/long-libreoffice.doc.gz" >"$work/long-libreoffice.doc"
+(cd "$work" && office --convert-to odt --outdir "$work" long-libreoffice.doc)
+pandoc "$io/docx/long-pandoc.docx" -o "$work/long-pandoc.odt"
+for name in long-libreoffice long-pandoc; do
+    (cd "$work" && office --convert-to "txt:Text (encoded):UTF8" "$name.odt" &&
+        office --convert-to pdf "$name.odt")
+    gzip -9 -c "$work/$name.txt" >"$here/$name.txt.gz"
+    pdfinfo "$work/$name.pdf" | awk '/^Pages:/ { print $2 }' >"$here/$name.pages"
+    zip -q -d "$work/$name.odt" 'Thumbnails/*' >/dev/null 2>&1 || true
+    cp "$work/$name.odt" "$here/"
+done
