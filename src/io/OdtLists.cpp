@@ -195,13 +195,12 @@ void TOdtReader::SetOdtListXmlId(TAutoList& list, std::string_view xmlId)
     m_listsByXmlId[current].insert(list.Id);
 }
 
-const TXML& TOdtReader::FindOdtListStyle(std::string_view name) const
+const TXML& TOdtReader::FindOdtListStyle(std::string_view name)
 {
-    const std::u16string wideName = Utf8ToWide(name);
     for (const TXML& styles : { std::cref(m_contentRoot->FindChild("office:automatic-styles")),
                                 std::cref(m_stylesRoot->FindChild("office:styles")) }) {
         for (std::string_view kind : { "text:list-style", "text:outline-style" }) {
-            const TXML& found = styles.FindChildWithAttr(kind, "style:name", wideName);
+            const TXML& found = FindOdtNamedChild(styles, kind, name);
             if (!found.IsEmpty())
                 return found;
         }

@@ -305,14 +305,13 @@ void TOdtReader::ReadOdfLanguage(const TXML& element, std::string_view language,
         format[TCharAttr::Language] = id;
 }
 
-int32_t TOdtReader::OdfFontOf(std::string_view fontName) const
+int32_t TOdtReader::OdfFontOf(std::string_view fontName)
 {
-    const std::u16string name = Utf8ToWide(fontName);
-    const TXML* face = &m_contentRoot->FindChild("office:font-face-decls")
-                            .FindChildWithAttr("style:font-face", "style:name", name);
+    const TXML* face = &FindOdtNamedChild(m_contentRoot->FindChild("office:font-face-decls"),
+                                          "style:font-face", fontName);
     if (face->IsEmpty())
-        face = &m_stylesRoot->FindChild("office:font-face-decls")
-                    .FindChildWithAttr("style:font-face", "style:name", name);
+        face = &FindOdtNamedChild(m_stylesRoot->FindChild("office:font-face-decls"),
+                                  "style:font-face", fontName);
     std::string faceName = FirstFontFamily(face->Attr("svg:font-family"));
     if (faceName.empty())
         faceName = fontName;

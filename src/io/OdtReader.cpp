@@ -90,6 +90,27 @@ bool TOdtReader::Read()
     return true;
 }
 
+const TXML& TOdtReader::FindOdtNamedChild(const TXML& parent, std::string_view element,
+                                          std::string_view name)
+{
+    auto [entry, added] = m_namedChildren.try_emplace(&parent);
+    std::unordered_map<std::string, const TXML*>& index = entry->second;
+    if (added) {
+        for (const TXML& child : parent.Children()) {
+            // The element name and the style name, apart: a style name holds no NUL.
+            std::string key(child.Name());
+            key += '\0';
+            key += child.Attr("style:name");
+            index.try_emplace(std::move(key), &child);
+        }
+    }
+    std::string key(element);
+    key += '\0';
+    key += name;
+    const auto found = index.find(key);
+    return found != index.end() ? *found->second : EmptyXmlNode();
+}
+
 const TXML& TOdtReader::LoadOdtMember(const std::string& member, bool mixedContent)
 {
     const std::string path = m_state.ZipFolder + member;

@@ -67,6 +67,11 @@ public:
     // A body that ends with a section break ends with a paragraph mark instead, and its
     // empty last section goes.
     void DropTrailingSection();
+    // The first child of parent of that element name whose "style:name" is name;
+    // EmptyXmlNode() for none. Each parent's children are indexed once, as files hold
+    // thousands of automatic styles and lists and fonts look theirs up by name.
+    const TXML& FindOdtNamedChild(const TXML& parent, std::string_view element,
+                                  std::string_view name);
 
     // --- Body text (OdtBody.cpp) ------------------------------------------------------
     // Handles each child of the element in document order.
@@ -222,6 +227,8 @@ private:
     const TXML* m_contentRoot;
     const TXML* m_stylesRoot;
     std::vector<TXmlTree> m_loadedTrees;
+    // The children of each parent FindOdtNamedChild looked into, by element and style name.
+    std::unordered_map<const TXML*, std::unordered_map<std::string, const TXML*>> m_namedChildren;
 
     TOdtContext m_context { TOdtContext::MainText };
     // Tab stops count from the paragraph's indent ("TabsRelativeToIndent").
@@ -307,7 +314,7 @@ private:
     TAutoList* ChooseOdtList(const TXML& element);
     // The list style definition of that name: content's automatic styles, then the common
     // styles; a list style before an outline style of the name. Empty for none.
-    const TXML& FindOdtListStyle(std::string_view name) const;
+    const TXML& FindOdtListStyle(std::string_view name);
     TListLevel* OdtListLevelAtDepth() const;
     // A text style by name, as spans and list labels name them: an automatic style, else
     // a common one; nullptr for none.
@@ -336,7 +343,7 @@ private:
     void ReadOdfLanguage(const TXML& element, std::string_view language, TCharFormat& format) const;
     void ReadOdfTabStops(const TXML& tabStops, TParFormat& format);
     // The registered font of a "style:font-name", through its font face declaration.
-    int32_t OdfFontOf(std::string_view fontName) const;
+    int32_t OdfFontOf(std::string_view fontName);
     // The steps of ReadOdtStyles (OdtStyles.cpp).
     void ReadOdtDefaultStyle(const TXML& element);
     void LinkOdtCommonStyles(TStyleList& styles);
