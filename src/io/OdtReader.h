@@ -30,6 +30,7 @@ class TDoc;
 class TDocPicture;
 class TField;
 class TPar;
+class TSection;
 class TStyle;
 class TStyleList;
 struct TOpenState;
@@ -144,6 +145,17 @@ public:
     // "table:table" and its rows, cells and columns: a master page the table's style
     // names, then the cells' paragraphs one after the other.
     void ReadOdtTableElement(const TXML& element);
+    // Fills a section from the master page of that name: headers and footers (unless a
+    // fragment is read), page size, margins, orientation, page numbering and columns.
+    void ApplyOdtMasterPage(std::u16string_view name, TSection& section);
+    // One header or footer element of a master page into the section's slot; a missing
+    // one where the previous section has one gives an empty one, so that it does not
+    // carry over.
+    void ReadOdtHeaderFooter(const TXML& element, int slot, TSection& section,
+                             const TSection* previous);
+    // The "style:columns" of a properties element into the section's format, measured
+    // against its page: read the page layout first.
+    void ReadOdfColumns(const TXML& properties, TSection& section);
 
     // --- Notes and fields (OdtFields.cpp) ---------------------------------------------
     // The notes configuration of "styles.xml": the first step of reading the styles.
@@ -344,6 +356,19 @@ private:
     void ResolveOdtAutomaticStyles();
     // The styles of each list by import name, the last of a name winning.
     std::unordered_map<const TStyleList*, std::unordered_map<std::string, int32_t>> m_styleIndex;
+
+    // --- Pages and sections --------------------------------------------------------------
+    // The paragraph's final mark becomes a break carrying a new section with the final
+    // section's settings, which it returns. A page break leaves the final section to its
+    // defaults (its master page fills it); a continuous one keeps its settings for the
+    // text after, without its headers and footers.
+    TSection& BreakOdtSectionAfter(TPar& paragraph, uint8_t breakKind);
+    void ReadOdfPageLayout(const TXML& layout, TSection& section, const TSection* previous);
+    // The paragraphs of a header or footer element, read apart from the text around it;
+    // the last is the open one after the last mark.
+    std::vector<TPar*> ReadOdtHeaderFooterStory(const TXML& element);
+    // The master page of the final section; empty for none.
+    std::u16string m_finalMasterPage;
 };
 
 // The open routine's ODT step: reads the package of the reading state into its document;
