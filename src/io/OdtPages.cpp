@@ -105,6 +105,20 @@ bool HeaderFooterSpace(const TXML& layout, std::string_view styleName, std::stri
     return true;
 }
 
+// Whether the pages of the section show a header or footer in the slot: its own, or the
+// one it takes over from the sections before it.
+bool ShowsHeaderFooter(const TDoc& doc, const TSection* section, int slot)
+{
+    const auto& sections = doc.Sections;
+    auto at = std::find_if(sections.rbegin(), sections.rend(),
+                           [section](const auto& s) { return s.get() == section; });
+    for (; at != sections.rend(); ++at) {
+        if ((*at)->HeadersFooters[static_cast<size_t>(slot)] != nullptr)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // --- Master pages ------------------------------------------------------------------------
@@ -123,19 +137,15 @@ void TOdtReader::ApplyOdtMasterPageAtParagraph(const TStyle* style, const TParFo
         return;
     if (TPar* previous = PreviousParagraph(); previous != nullptr && !EndsWithSectionBreak(*previous))
         BreakOdtSectionAfter(*previous, sbNextPage);
+    // A master page starts on a page of its own, also after the continuous break that
+    // ends a text section.
+    if (m_doc.Sections.size() >= 2 && PreviousParagraph() != nullptr)
+        m_doc.Sections[m_doc.Sections.size() - 2]->Format.BreakKind = sbNextPage;
     TSection& final = *m_doc.Sections.back();
     m_finalMasterPage = std::exchange(m_pendingMasterPage, {});
 
-    // Headers and footers are read by the same walker as the text around them.
-    const TCharFormat spanFormat = m_spanFormat;
-    const TCharFormat paragraphCharFormat = m_paragraphCharFormat;
-    const TCharFormat lastWrittenFormat = m_lastWrittenFormat;
-    TAutoList* const list = std::exchange(m_currentList, nullptr);
+    // Its headers and footers are read apart from the paragraph (SuspendOdtWalk).
     ApplyOdtMasterPage(m_finalMasterPage, final);
-    m_spanFormat = spanFormat;
-    m_paragraphCharFormat = paragraphCharFormat;
-    m_lastWrittenFormat = lastWrittenFormat;
-    m_currentList = list;
 }
 
 TSection& TOdtReader::BreakOdtSectionAfter(TPar& paragraph, uint8_t breakKind)
@@ -225,7 +235,7 @@ void TOdtReader::ReadOdtHeaderFooter(const TXML& element, int slot, TSection& se
     container = nullptr;
     if (element.IsEmpty()) {
         // An empty one, so that the previous section's does not carry over.
-        if (previous == nullptr || previous->HeadersFooters[static_cast<size_t>(slot)] == nullptr)
+        if (!ShowsHeaderFooter(m_doc, previous, slot))
             return;
         TPar* par = NewParagraph(&m_doc);
         par->Format = DefaultParFormat();
@@ -237,7 +247,10 @@ void TOdtReader::ReadOdtHeaderFooter(const TXML& element, int slot, TSection& se
         return;
     }
 
-    std::vector<TPar*> pars = ReadOdtHeaderFooterStory(element);
+    TOdtWalkState outer = SuspendOdtWalk(TOdtContext::HeaderFooter);
+    WalkOdtElements(element);
+    CloseOdtFieldsLeftOpen();
+    std::vector<TPar*> pars = ResumeOdtWalk(outer);
     // The open paragraph after the last mark goes; a story without paragraphs is none.
     FreeParagraph(pars.back());
     pars.pop_back();
@@ -251,48 +264,58 @@ void TOdtReader::ReadOdtHeaderFooter(const TXML& element, int slot, TSection& se
                                           pars.end());
 }
 
-std::vector<TPar*> TOdtReader::ReadOdtHeaderFooterStory(const TXML& element)
+// --- Stories read apart from the text -------------------------------------------------
+
+TOdtReader::TOdtWalkState TOdtReader::SuspendOdtWalk(TOdtContext context)
 {
-    // Nothing the text around it has in progress (lists, fields, bookmarks, elements
-    // waiting for their paragraph's end) reaches into the story or comes out of it.
-    const bool insideParagraph = std::exchange(m_insideParagraph, false);
-    const TOdtContext outerContext = std::exchange(m_context, TOdtContext::HeaderFooter);
-    TPar* const outerParagraph = m_state.CurrentParagraph;
-    std::vector<TPar*> outerParagraphs = std::exchange(m_doc.Paragraphs, {});
-    std::vector<TField*> openFields = std::exchange(m_state.OpenFields, {});
-    std::vector<TField*> openBookmarks = std::exchange(m_openBookmarks, {});
-    std::vector<const TXML*> deferred = std::exchange(m_deferredElements, {});
-    const bool processingDeferred = std::exchange(m_processingDeferred, false);
-    const int32_t listDepth = std::exchange(m_listDepth, -1);
-    const bool itemPending = std::exchange(m_itemPending, false);
-    const bool listHeader = std::exchange(m_listHeader, false);
-    const TTabScan tabScan = std::exchange(m_tabScan, {});
-    const int64_t repeatedSpaces = std::exchange(m_repeatedSpaces, 0);
-    const bool afterWhiteSpace = std::exchange(m_afterWhiteSpace, true);
+    TOdtWalkState outer;
+    outer.Context = std::exchange(m_context, context);
+    outer.CurrentParagraph = m_state.CurrentParagraph;
+    outer.Paragraphs = std::exchange(m_doc.Paragraphs, {});
+    outer.SpanFormat = m_spanFormat;
+    outer.LastWrittenFormat = std::exchange(m_lastWrittenFormat, DefaultCharFormat());
+    outer.ParagraphCharFormat = m_paragraphCharFormat;
+    outer.CurrentList = std::exchange(m_currentList, nullptr);
+    outer.ListDepth = std::exchange(m_listDepth, -1);
+    outer.ItemPending = std::exchange(m_itemPending, false);
+    outer.ListHeader = std::exchange(m_listHeader, false);
+    outer.DeferredElements = std::exchange(m_deferredElements, {});
+    outer.ProcessingDeferred = std::exchange(m_processingDeferred, false);
+    outer.OpenFields = std::exchange(m_state.OpenFields, {});
+    outer.OpenBookmarks = std::exchange(m_openBookmarks, {});
+    outer.TabScan = std::exchange(m_tabScan, {});
+    outer.RepeatedSpaces = std::exchange(m_repeatedSpaces, 0);
+    outer.AfterWhiteSpace = std::exchange(m_afterWhiteSpace, true);
+    outer.InsideParagraph = std::exchange(m_insideParagraph, false);
 
     TPar* first = NewParagraph(&m_doc);
     first->Format = DefaultParFormat();
     m_doc.Paragraphs.push_back(first);
     m_state.CurrentParagraph = first;
-    m_lastWrittenFormat = DefaultCharFormat();
-    WalkOdtElements(element);
-    CloseOdtFieldsLeftOpen();
-    std::vector<TPar*> pars = std::exchange(m_doc.Paragraphs, std::move(outerParagraphs));
+    return outer;
+}
 
-    m_state.CurrentParagraph = outerParagraph;
-    m_state.OpenFields = std::move(openFields);
-    m_openBookmarks = std::move(openBookmarks);
-    m_deferredElements = std::move(deferred);
-    m_processingDeferred = processingDeferred;
-    m_listDepth = listDepth;
-    m_itemPending = itemPending;
-    m_listHeader = listHeader;
-    m_tabScan = tabScan;
-    m_repeatedSpaces = repeatedSpaces;
-    m_afterWhiteSpace = afterWhiteSpace;
-    m_context = outerContext;
-    m_insideParagraph = insideParagraph;
-    return pars;
+std::vector<TPar*> TOdtReader::ResumeOdtWalk(TOdtWalkState& outer)
+{
+    std::vector<TPar*> story = std::exchange(m_doc.Paragraphs, std::move(outer.Paragraphs));
+    m_context = outer.Context;
+    m_state.CurrentParagraph = outer.CurrentParagraph;
+    m_spanFormat = outer.SpanFormat;
+    m_lastWrittenFormat = outer.LastWrittenFormat;
+    m_paragraphCharFormat = outer.ParagraphCharFormat;
+    m_currentList = outer.CurrentList;
+    m_listDepth = outer.ListDepth;
+    m_itemPending = outer.ItemPending;
+    m_listHeader = outer.ListHeader;
+    m_deferredElements = std::move(outer.DeferredElements);
+    m_processingDeferred = outer.ProcessingDeferred;
+    m_state.OpenFields = std::move(outer.OpenFields);
+    m_openBookmarks = std::move(outer.OpenBookmarks);
+    m_tabScan = outer.TabScan;
+    m_repeatedSpaces = outer.RepeatedSpaces;
+    m_afterWhiteSpace = outer.AfterWhiteSpace;
+    m_insideParagraph = outer.InsideParagraph;
+    return story;
 }
 
 // --- Columns -----------------------------------------------------------------------------

@@ -364,9 +364,35 @@ private:
     // text after, without its headers and footers.
     TSection& BreakOdtSectionAfter(TPar& paragraph, uint8_t breakKind);
     void ReadOdfPageLayout(const TXML& layout, TSection& section, const TSection* previous);
-    // The paragraphs of a header or footer element, read apart from the text around it;
-    // the last is the open one after the last mark.
-    std::vector<TPar*> ReadOdtHeaderFooterStory(const TXML& element);
+    // What the walker has in progress in the text around a story that is read apart from
+    // it (a note, a header or footer): formats, lists, fields, bookmarks, elements waiting
+    // for their paragraph's end. Nothing of it reaches into the story or comes out of it.
+    struct TOdtWalkState
+    {
+        TOdtContext Context { TOdtContext::MainText };
+        TPar* CurrentParagraph { nullptr };
+        std::vector<TPar*> Paragraphs;
+        TCharFormat SpanFormat;
+        TCharFormat LastWrittenFormat;
+        TCharFormat ParagraphCharFormat;
+        TAutoList* CurrentList { nullptr };
+        int32_t ListDepth { -1 };
+        bool ItemPending { false };
+        bool ListHeader { false };
+        std::vector<const TXML*> DeferredElements;
+        bool ProcessingDeferred { false };
+        std::vector<TField*> OpenFields;
+        std::vector<TField*> OpenBookmarks;
+        TTabScan TabScan;
+        int64_t RepeatedSpaces { 0 };
+        bool AfterWhiteSpace { true };
+        bool InsideParagraph { false };
+    };
+    // Starts reading a story of that context into a new paragraph of a list of its own;
+    // returns the state of the text around it.
+    TOdtWalkState SuspendOdtWalk(TOdtContext context);
+    // Ends the story, whose paragraphs it returns, and the text around it goes on.
+    std::vector<TPar*> ResumeOdtWalk(TOdtWalkState& outer);
     // The master page of the final section; empty for none.
     std::u16string m_finalMasterPage;
 };

@@ -187,6 +187,7 @@ TEST_F(OdtPages, AMasterPageInTheMiddleStartsASectionOnANewPage)
     EXPECT_EQ(TagsOf(*m_doc.Par(1), tkSectionBreak).at(0).Value, Section(1).Id);
 
     const TSection& first = Section(0);
+    EXPECT_EQ(first.Format.BreakKind, sbNextPage);
     EXPECT_EQ(first.PageParams[P::ppOrientation] & 0xFF, 0);
     EXPECT_EQ(first.PageParams[P::ppWidth], A4Width);
     EXPECT_TRUE(first.PageParams.Flag(P::pfFacingPages));
@@ -340,6 +341,27 @@ TEST_F(OdtPages, ABodyThatEndsInATextSectionEndsWithAParagraphMark)
     EXPECT_EQ(Section(1).PageParams[P::ppWidth], A4Width);
 }
 
+TEST_F(OdtPages, AMasterPageRightAfterATextSectionStillStartsANewPage)
+{
+    Open(PagesPackage(Para("Before") + TextSection(Para("In")) + Para("Wide", "PL"),
+                      TwoColumnSection + MasterPageStyle("PL", "Landscape"),
+                      PortraitLayout + LandscapeLayout,
+                      MasterPage("Standard", "pm1",
+                                 "<style:header-left>" + Para("Even") + "</style:header-left>") +
+                          MasterPage("Landscape", "pm2")));
+
+    ASSERT_EQ(m_doc.Sections.size(), 3u);
+    EXPECT_EQ(LastCode(*m_doc.Par(1)), ccSectionBreak);
+    EXPECT_EQ(Section(0).Format.BreakKind, sbContinuous);
+    EXPECT_EQ(Section(1).Format.BreakKind, sbNextPage);
+    EXPECT_EQ(Section(1).Format.ColumnCount, 2);
+    EXPECT_EQ(Section(2).PageParams[P::ppOrientation] & 0xFF, 1);
+    // The section before it shows the first one's even header without one of its own:
+    // the landscape pages get an empty one.
+    EXPECT_EQ(Section(1).HeadersFooters[hfEvenHeader], nullptr);
+    EXPECT_EQ(HeaderFooterText(Section(2), hfEvenHeader), "/");
+}
+
 TEST_F(OdtPages, NestedAndLeadingTextSectionsMakeNoBreaksOfTheirOwn)
 {
     Open(PagesPackage(TextSection(Para("First") + TextSection(Para("Nested"))) + Para("After"),
@@ -351,6 +373,29 @@ TEST_F(OdtPages, NestedAndLeadingTextSectionsMakeNoBreaksOfTheirOwn)
     ASSERT_EQ(m_doc.Sections.size(), 2u);
     EXPECT_EQ(Section(0).Format.ColumnCount, 2);
     EXPECT_EQ(Section(1).Format.ColumnCount, 1);
+}
+
+// --- An office suite's file -----------------------------------------------------------------
+
+TEST_F(OdtPages, AnOfficeSuiteFileWithAWideMiddleSectionAndColumns)
+{
+    Open(FixtureBytes("libreoffice-pages"));
+
+    // Upright text, two columns, the landscape pages, upright again.
+    ASSERT_EQ(m_doc.Sections.size(), 4u);
+    EXPECT_EQ(Section(0).Format.BreakKind, sbContinuous);
+    EXPECT_EQ(Section(1).Format.ColumnCount, 2);
+    EXPECT_EQ(Section(1).Format.LineBetween, 1);
+    EXPECT_EQ(Section(1).Format.BreakKind, sbNextPage);
+    EXPECT_EQ(Section(2).PageParams[P::ppOrientation] & 0xFF, 1);
+    EXPECT_EQ(Section(2).PageNumberFormat, pnLowerRoman);
+    EXPECT_EQ(HeaderFooterText(Section(2), hfHeader), "Wide header/");
+    EXPECT_EQ(HeaderFooterText(Section(2), hfFooter), "/");
+    EXPECT_EQ(Section(3).PageParams[P::ppOrientation] & 0xFF, 0);
+    EXPECT_EQ(Section(3).PageNumberStart, 1);
+    EXPECT_EQ(HeaderFooterText(Section(3), hfHeader), "Upright header/");
+    // The page number shows what the file last showed.
+    EXPECT_EQ(HeaderFooterText(Section(3), hfFooter), "Page 3/");
 }
 
 } // namespace
