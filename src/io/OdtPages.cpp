@@ -135,7 +135,8 @@ void TOdtReader::ApplyOdtMasterPageAtParagraph(const TStyle* style, const TParFo
     }
     if (m_pendingMasterPage.empty() || m_doc.Sections.empty())
         return;
-    if (TPar* previous = PreviousParagraph(); previous != nullptr && !EndsWithSectionBreak(*previous))
+    if (TPar* previous = PreviousParagraph();
+        previous != nullptr && !EndsWithSectionBreak(*previous))
         BreakOdtSectionAfter(*previous, sbNextPage);
     // A master page starts on a page of its own, also after the continuous break that
     // ends a text section.
@@ -156,8 +157,11 @@ TSection& TOdtReader::BreakOdtSectionAfter(TPar& paragraph, uint8_t breakKind)
     ended->HeadersFooters = final.HeadersFooters;
     EndParagraphWithSection(paragraph, *ended);
     if (breakKind == sbNextPage) {
-        // The text after the break starts on a page of its own master page.
+        // The text after the break starts on a page of its own master page; the notes
+        // are configured for the whole document.
         final.SetDefaults();
+        final.FootnoteSettings = ended->FootnoteSettings;
+        final.EndnoteSettings = ended->EndnoteSettings;
     } else {
         ended->Format.BreakKind = breakKind;
         final.HeadersFooters = {};
@@ -170,12 +174,11 @@ void TOdtReader::ApplyOdtMasterPage(std::u16string_view name, TSection& section)
 {
     const auto index = std::find_if(m_doc.Sections.begin(), m_doc.Sections.end(),
                                     [&section](const auto& s) { return s.get() == &section; });
-    const TSection* previous =
-        index == m_doc.Sections.begin() || index == m_doc.Sections.end() ? nullptr
-                                                                         : std::prev(index)->get();
-    const TXML& masterPage =
-        m_stylesRoot->FindChild("office:master-styles")
-            .FindChildWithAttr("style:master-page", "style:name", name);
+    const TSection* previous = index == m_doc.Sections.begin() || index == m_doc.Sections.end()
+                                   ? nullptr
+                                   : std::prev(index)->get();
+    const TXML& masterPage = m_stylesRoot->FindChild("office:master-styles")
+                                 .FindChildWithAttr("style:master-page", "style:name", name);
 
     if (!m_doc.Flag(dfInsertOutsideMainText)) {
         for (const THeaderFooterElement& kind : HeaderFooterElements)
@@ -194,8 +197,7 @@ void TOdtReader::ApplyOdtMasterPage(std::u16string_view name, TSection& section)
     ReadOdfPageLayout(layout, section, previous);
 }
 
-void TOdtReader::ReadOdfPageLayout(const TXML& layout, TSection& section,
-                                   const TSection* previous)
+void TOdtReader::ReadOdfPageLayout(const TXML& layout, TSection& section, const TSection* previous)
 {
     TPageParams& page = section.PageParams;
     const TXML& properties = layout.FindChild("style:page-layout-properties");
@@ -323,8 +325,8 @@ std::vector<TPar*> TOdtReader::ResumeOdtWalk(TOdtWalkState& outer)
 namespace {
 
 void SetOdfColumnWidths(TSectionFormat& format,
-                                    const std::array<int32_t, MaxTextColumns>& relativeWidths,
-                                    const TPageParams& page)
+                        const std::array<int32_t, MaxTextColumns>& relativeWidths,
+                        const TPageParams& page)
 {
     const auto count = static_cast<size_t>(format.ColumnCount);
     int64_t total = 0;

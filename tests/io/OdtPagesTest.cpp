@@ -56,18 +56,20 @@ std::string Para(const std::string& text, const std::string& style = "")
 }
 
 // A package with body and the automatic styles of content.xml, and the page layouts and
-// master pages of styles.xml.
+// master pages of styles.xml, whose footnotes are numbered i, ii, iii.
 std::string PagesPackage(const std::string& body, const std::string& contentStyles,
                          const std::string& layouts, const std::string& masterPages)
 {
-    const std::string content = OdfPart(
-        "document-content", "<office:automatic-styles>" + contentStyles +
-                                "</office:automatic-styles><office:body><office:text>" + body +
-                                "</office:text></office:body>");
-    const std::string styles =
-        OdfPart("document-styles", "<office:styles/><office:automatic-styles>" + layouts +
-                                       "</office:automatic-styles><office:master-styles>" +
-                                       masterPages + "</office:master-styles>");
+    const std::string content =
+        OdfPart("document-content", "<office:automatic-styles>" + contentStyles +
+                                        "</office:automatic-styles><office:body><office:text>" +
+                                        body + "</office:text></office:body>");
+    const std::string styles = OdfPart(
+        "document-styles", "<office:styles><text:notes-configuration "
+                           "text:note-class=\"footnote\" style:num-format=\"i\"/>"
+                           "</office:styles><office:automatic-styles>" +
+                               layouts + "</office:automatic-styles><office:master-styles>" +
+                               masterPages + "</office:master-styles>");
     return PackageOf({ { "content.xml", content }, { "styles.xml", styles } });
 }
 
@@ -201,6 +203,9 @@ TEST_F(OdtPages, AMasterPageInTheMiddleStartsASectionOnANewPage)
     EXPECT_EQ(HeaderFooterText(landscape, hfHeader), "Wide/");
     // The first section's even header must not carry over: an empty one stands for it.
     EXPECT_EQ(HeaderFooterText(landscape, hfEvenHeader), "/");
+    // The notes are configured for the whole document.
+    EXPECT_EQ(landscape.FootnoteSettings, first.FootnoteSettings);
+    EXPECT_EQ(landscape.FootnoteSettings.NumberFormat, 2);
     // A new number format restarts the numbering.
     EXPECT_EQ(landscape.PageNumberFormat, pnLowerRoman);
     EXPECT_EQ(landscape.PageNumberStart, 1);
@@ -257,19 +262,29 @@ TEST_F(OdtPages, ColumnsOfAPageLayout)
         std::vector<int32_t> Widths;
         int32_t LineBetween;
     };
-    const std::string halves =
-        Column("5000*", "fo:start-indent=\"0cm\" fo:end-indent=\"0.25in\"") +
-        Column("5000*", "fo:start-indent=\"0.25in\" fo:end-indent=\"0cm\"");
+    const std::string halves = Column("5000*", "fo:start-indent=\"0cm\" fo:end-indent=\"0.25in\"") +
+                               Column("5000*", "fo:start-indent=\"0.25in\" fo:end-indent=\"0cm\"");
     const std::vector<TCase> cases {
         // 9638 x 5000 / 10000 = 4819, less half of the 720 between them.
-        { "halves", Columns("fo:column-count=\"2\" fo:column-gap=\"0.5in\"", halves), 2, 0,
-          { 4459, 4459 }, 0 },
+        { "halves",
+          Columns("fo:column-count=\"2\" fo:column-gap=\"0.5in\"", halves),
+          2,
+          0,
+          { 4459, 4459 },
+          0 },
         { "a line between",
           Columns("fo:column-count=\"2\"",
                   "<style:column-sep style:style=\"solid\"/>" + Column("1*") + Column("1*")),
-          2, 0, { A4TextWidth / 2, A4TextWidth / 2 }, 1 },
-        { "no line", Columns("fo:column-count=\"2\"", "<style:column-sep style:style=\"none\"/>"), 2,
-          1, {}, 0 },
+          2,
+          0,
+          { A4TextWidth / 2, A4TextWidth / 2 },
+          1 },
+        { "no line",
+          Columns("fo:column-count=\"2\"", "<style:column-sep style:style=\"none\"/>"),
+          2,
+          1,
+          {},
+          0 },
         // No relative widths: the columns share the text width.
         { "no widths", Columns("fo:column-count=\"3\" fo:column-gap=\"0.5cm\""), 3, 1, {}, 0 },
         { "a count past the records", Columns("fo:column-count=\"100\""), 64, 1, {}, 0 },
@@ -278,7 +293,10 @@ TEST_F(OdtPages, ColumnsOfAPageLayout)
         { "a narrow column",
           Columns("fo:column-count=\"2\"",
                   Column("1*", "fo:end-indent=\"5cm\"") + Column("99*", "fo:start-indent=\"5cm\"")),
-          2, 0, { 0, 9542 - 2835 }, 0 },
+          2,
+          0,
+          { 0, 9542 - 2835 },
+          0 },
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.Name);
@@ -330,8 +348,8 @@ TEST_F(OdtPages, ATextSectionInTheMiddleIsASectionBetweenContinuousBreaks)
 
 TEST_F(OdtPages, ABodyThatEndsInATextSectionEndsWithAParagraphMark)
 {
-    Open(PagesPackage(Para("Before") + TextSection(Para("Last")), TwoColumnSection,
-                      PortraitLayout, MasterPage("Standard", "pm1")));
+    Open(PagesPackage(Para("Before") + TextSection(Para("Last")), TwoColumnSection, PortraitLayout,
+                      MasterPage("Standard", "pm1")));
 
     ASSERT_EQ(m_doc.StoryCounts[siMainText], 2);
     EXPECT_EQ(LastCode(*m_doc.Par(0)), ccSectionBreak);
