@@ -149,7 +149,7 @@ void TOdtReader::ApplyOdtMasterPageAtParagraph(const TStyle* style, const TParFo
     ApplyOdtMasterPage(m_finalMasterPage, final);
 }
 
-TSection& TOdtReader::BreakOdtSectionAfter(TPar& paragraph, uint8_t breakKind)
+void TOdtReader::BreakOdtSectionAfter(TPar& paragraph, uint8_t breakKind)
 {
     TSection& final = *m_doc.Sections.back();
     TSection* ended = m_doc.NewSection();
@@ -167,7 +167,6 @@ TSection& TOdtReader::BreakOdtSectionAfter(TPar& paragraph, uint8_t breakKind)
         final.HeadersFooters = {};
     }
     m_doc.SetFlag(dfSectionBoundsDirty, true);
-    return *ended;
 }
 
 void TOdtReader::ApplyOdtMasterPage(std::u16string_view name, TSection& section)

@@ -359,10 +359,10 @@ private:
 
     // --- Pages and sections --------------------------------------------------------------
     // The paragraph's final mark becomes a break carrying a new section with the final
-    // section's settings, which it returns. A page break leaves the final section to its
-    // defaults but for the notes' settings (its master page fills it); a continuous one
-    // keeps its settings for the text after, without its headers and footers.
-    TSection& BreakOdtSectionAfter(TPar& paragraph, uint8_t breakKind);
+    // section's settings. A page break leaves the final section to its defaults but for
+    // the notes' settings (its master page fills it); a continuous one keeps its settings
+    // for the text after, without its headers and footers.
+    void BreakOdtSectionAfter(TPar& paragraph, uint8_t breakKind);
     void ReadOdfPageLayout(const TXML& layout, TSection& section, const TSection* previous);
     // What the walker has in progress in the text around a story that is read apart from
     // it (a note, a header or footer): formats, lists, fields, bookmarks, elements waiting
