@@ -205,55 +205,12 @@ void TOdtReader::ReadOdtNote(const TXML& element, int noteClass)
 std::vector<TPar*> TOdtReader::ReadOdtNoteStory(const TXML& note, TField& noteText, bool automatic,
                                                 TOdtContext context)
 {
-    // The note's paragraphs go to a list of their own, and nothing the text around it
-    // has in progress (formats, lists, fields, elements waiting for their paragraph's end)
-    // reaches into the note or comes out of it.
-    const TOdtContext outerContext = std::exchange(m_context, context);
-    TPar* const outerParagraph = m_state.CurrentParagraph;
-    std::vector<TPar*> outerParagraphs = std::exchange(m_doc.Paragraphs, {});
-    const TCharFormat spanFormat = m_spanFormat;
-    const TCharFormat lastWrittenFormat = m_lastWrittenFormat;
-    const TCharFormat paragraphCharFormat = m_paragraphCharFormat;
-    TAutoList* const list = std::exchange(m_currentList, nullptr);
-    const int32_t listDepth = std::exchange(m_listDepth, -1);
-    const bool itemPending = std::exchange(m_itemPending, false);
-    const bool listHeader = std::exchange(m_listHeader, false);
-    std::vector<const TXML*> deferred = std::exchange(m_deferredElements, {});
-    const bool processingDeferred = std::exchange(m_processingDeferred, false);
-    std::vector<TField*> openFields = std::exchange(m_state.OpenFields, {});
-    std::vector<TField*> openBookmarks = std::exchange(m_openBookmarks, {});
-    const TTabScan tabScan = m_tabScan;
-    const int64_t repeatedSpaces = m_repeatedSpaces;
-    const bool afterWhiteSpace = m_afterWhiteSpace;
-
-    TPar* first = NewParagraph(&m_doc);
-    first->Format = DefaultParFormat();
-    m_doc.Paragraphs.push_back(first);
-    m_state.CurrentParagraph = first;
-    m_lastWrittenFormat = DefaultCharFormat();
+    // The note's paragraphs go to a list of their own.
+    TOdtWalkState outer = SuspendOdtWalk(context);
     WriteOdtNotePrefix(noteText, note.FindChild("text:note-citation"), automatic);
-
     WalkOdtElements(note.FindChild("text:note-body"));
     EndOdtNoteStory(noteText);
-    std::vector<TPar*> notePars = std::exchange(m_doc.Paragraphs, std::move(outerParagraphs));
-
-    m_context = outerContext;
-    m_state.CurrentParagraph = outerParagraph;
-    m_spanFormat = spanFormat;
-    m_lastWrittenFormat = lastWrittenFormat;
-    m_paragraphCharFormat = paragraphCharFormat;
-    m_currentList = list;
-    m_listDepth = listDepth;
-    m_itemPending = itemPending;
-    m_listHeader = listHeader;
-    m_deferredElements = std::move(deferred);
-    m_processingDeferred = processingDeferred;
-    m_state.OpenFields = std::move(openFields);
-    m_openBookmarks = std::move(openBookmarks);
-    m_tabScan = tabScan;
-    m_repeatedSpaces = repeatedSpaces;
-    m_afterWhiteSpace = afterWhiteSpace;
-    return notePars;
+    return ResumeOdtWalk(outer);
 }
 
 // The note text field's start and the citation repeated in its own field wait for the

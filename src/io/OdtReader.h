@@ -30,6 +30,7 @@ class TDoc;
 class TDocPicture;
 class TField;
 class TPar;
+class TSection;
 class TStyle;
 class TStyleList;
 struct TOpenState;
@@ -149,6 +150,17 @@ public:
     // "table:table" and its rows, cells and columns: a master page the table's style
     // names, then the cells' paragraphs one after the other.
     void ReadOdtTableElement(const TXML& element);
+    // Fills a section from the master page of that name: headers and footers (unless a
+    // fragment is read), page size, margins, orientation, page numbering and columns.
+    void ApplyOdtMasterPage(std::u16string_view name, TSection& section);
+    // One header or footer element of a master page into the section's slot; a missing
+    // one where the previous section has one gives an empty one, so that it does not
+    // carry over.
+    void ReadOdtHeaderFooter(const TXML& element, int slot, TSection& section,
+                             const TSection* previous);
+    // The "style:columns" of a properties element into the section's format, measured
+    // against its page: read the page layout first.
+    void ReadOdfColumns(const TXML& properties, TSection& section);
 
     // --- Notes and fields (OdtFields.cpp) ---------------------------------------------
     // The notes configuration of "styles.xml": the first step of reading the styles.
@@ -351,6 +363,45 @@ private:
     void ResolveOdtAutomaticStyles();
     // The styles of each list by import name, the last of a name winning.
     std::unordered_map<const TStyleList*, std::unordered_map<std::string, int32_t>> m_styleIndex;
+
+    // --- Pages and sections --------------------------------------------------------------
+    // The paragraph's final mark becomes a break carrying a new section with the final
+    // section's settings. A page break leaves the final section to its defaults but for
+    // the notes' settings (its master page fills it); a continuous one keeps its settings
+    // for the text after, without its headers and footers.
+    void BreakOdtSectionAfter(TPar& paragraph, uint8_t breakKind);
+    void ReadOdfPageLayout(const TXML& layout, TSection& section, const TSection* previous);
+    // What the walker has in progress in the text around a story that is read apart from
+    // it (a note, a header or footer): formats, lists, fields, bookmarks, elements waiting
+    // for their paragraph's end. Nothing of it reaches into the story or comes out of it.
+    struct TOdtWalkState
+    {
+        TOdtContext Context { TOdtContext::MainText };
+        TPar* CurrentParagraph { nullptr };
+        std::vector<TPar*> Paragraphs;
+        TCharFormat SpanFormat;
+        TCharFormat LastWrittenFormat;
+        TCharFormat ParagraphCharFormat;
+        TAutoList* CurrentList { nullptr };
+        int32_t ListDepth { -1 };
+        bool ItemPending { false };
+        bool ListHeader { false };
+        std::vector<const TXML*> DeferredElements;
+        bool ProcessingDeferred { false };
+        std::vector<TField*> OpenFields;
+        std::vector<TField*> OpenBookmarks;
+        TTabScan TabScan;
+        int64_t RepeatedSpaces { 0 };
+        bool AfterWhiteSpace { true };
+        bool InsideParagraph { false };
+    };
+    // Starts reading a story of that context into a new paragraph of a list of its own;
+    // returns the state of the text around it.
+    TOdtWalkState SuspendOdtWalk(TOdtContext context);
+    // Ends the story, whose paragraphs it returns, and the text around it goes on.
+    std::vector<TPar*> ResumeOdtWalk(TOdtWalkState& outer);
+    // The master page of the final section; empty for none.
+    std::u16string m_finalMasterPage;
 };
 
 // The open routine's ODT step: reads the package of the reading state into its document;

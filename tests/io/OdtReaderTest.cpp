@@ -446,7 +446,11 @@ TEST_F(OdtReader, FixturesKeepTheirBookmarksLinksAndPictures)
     {
         TDoc doc(TDocVisibility::Hidden);
         ASSERT_TRUE(OpenOdt(doc, FixtureBytes("pandoc-text")));
-        EXPECT_EQ(FieldsOfKind(doc, fkField).size(), 2u);
+        // Its two links; the page number of its footer is a field too.
+        const std::vector<const TField*> fields = FieldsOfKind(doc, fkField);
+        EXPECT_EQ(std::count_if(fields.begin(), fields.end(),
+                                [](const TField* field) { return field->TypeCode == ftHyperlink; }),
+                  2);
         EXPECT_EQ(doc.Par(0)->Format[TParAttr::OutlineLevel], 0);
         EXPECT_EQ(doc.Par(2)->Format[TParAttr::OutlineLevel], 1);
     }

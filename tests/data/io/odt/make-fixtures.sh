@@ -1,7 +1,7 @@
 #!/bin/sh
 # Writes the ODT fixtures next to this script, made by two producers: LibreOffice (from
 # the DOCX and RTF fixtures of tests/data/io and from sources/frames.fodt,
-# sources/lists.fodt, sources/notes.fodt and sources/styles.rtf) and pandoc (from the
+# sources/lists.fodt, sources/notes.fodt, sources/pages.fodt and sources/styles.rtf) and pandoc (from the
 # Markdown files of sources/). The thumbnail LibreOffice adds is taken out of each package:
 # no reader looks at it, and the files stay small enough to seed fuzzing. The producers are
 # only needed to make the fixtures, never to build or test.
@@ -28,11 +28,12 @@ for name in bookmarks fields picture scripts sections tables; do
     cp "$io/docx/libreoffice-$name.docx" "$work/libreoffice-$name.docx"
 done
 cp "$io/libreoffice-formatted.rtf" "$here/sources/frames.fodt" "$here/sources/lists.fodt" \
-    "$here/sources/notes.fodt" "$here/sources/styles.rtf" "$work/"
+    "$here/sources/notes.fodt" "$here/sources/pages.fodt" "$here/sources/styles.rtf" "$work/"
 (cd "$work" && office --convert-to odt --outdir "$work" ./*.docx ./*.rtf ./*.fodt)
 mv "$work/frames.odt" "$work/libreoffice-frames.odt"
 mv "$work/lists.odt" "$work/libreoffice-lists.odt"
 mv "$work/notes.odt" "$work/libreoffice-notes.odt"
+mv "$work/pages.odt" "$work/libreoffice-pages.odt"
 mv "$work/styles.odt" "$work/libreoffice-styles.odt"
 for md in pandoc-text pandoc-scripts; do
     (cd "$here/sources" && pandoc "$md.md" -o "$work/$md.odt")
