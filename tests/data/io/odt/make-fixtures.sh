@@ -1,10 +1,10 @@
 #!/bin/sh
 # Writes the ODT fixtures next to this script, made by two producers: LibreOffice (from
-# the DOCX and RTF fixtures of tests/data/io and from sources/frames.fodt,
-# sources/lists.fodt, sources/notes.fodt, sources/pages.fodt and sources/styles.rtf) and pandoc (from the
-# Markdown files of sources/). The thumbnail LibreOffice adds is taken out of each package:
-# no reader looks at it, and the files stay small enough to seed fuzzing. The producers are
-# only needed to make the fixtures, never to build or test.
+# the DOCX and RTF fixtures of tests/data/io and from sources/frames.fodt, lists.fodt,
+# notes.fodt, pages.fodt and styles.rtf) and pandoc (from the Markdown files of sources/).
+# The thumbnail LibreOffice adds is taken out of each package: no reader looks at it, and
+# the files stay small enough to seed fuzzing. The producers are only needed to make the
+# fixtures, never to build or test.
 #
 # Each NAME.odt has a NAME.txt beside it: the body text, one paragraph a line, as the
 # program reads it. It was checked by hand against LibreOffice's own text export
