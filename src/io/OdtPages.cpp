@@ -58,15 +58,6 @@ constexpr std::array<TPageLengthAttribute, 6> PageLengthAttributes { {
     { "fo:margin-bottom", P::ppBottomMargin },
 } };
 
-// The "style:style" of that name among the automatic styles of a member's root.
-const TXML& AutomaticStyle(const TXML& root, std::string_view name)
-{
-    if (name.empty())
-        return EmptyXmlNode();
-    return root.FindChild("office:automatic-styles")
-        .FindChildWithAttr("style:style", "style:name", Utf8ToWide(name));
-}
-
 bool EndsWithSectionBreak(const TPar& par)
 {
     return par.Length() > 0 && par.CodeAt(par.Length() - 1) == ccSectionBreak;
@@ -176,8 +167,8 @@ void TOdtReader::ApplyOdtMasterPage(std::u16string_view name, TSection& section)
     const TSection* previous = index == m_doc.Sections.begin() || index == m_doc.Sections.end()
                                    ? nullptr
                                    : std::prev(index)->get();
-    const TXML& masterPage = m_stylesRoot->FindChild("office:master-styles")
-                                 .FindChildWithAttr("style:master-page", "style:name", name);
+    const TXML& masterPage = FindOdtNamedChild(m_stylesRoot->FindChild("office:master-styles"),
+                                               "style:master-page", WideToUtf8(name));
 
     if (!m_doc.Flag(dfInsertOutsideMainText)) {
         for (const THeaderFooterElement& kind : HeaderFooterElements)
@@ -190,9 +181,8 @@ void TOdtReader::ApplyOdtMasterPage(std::u16string_view name, TSection& section)
     const std::string_view layoutName = masterPage.Attr("style:page-layout-name");
     if (layoutName.empty())
         return;
-    const TXML& layout =
-        m_stylesRoot->FindChild("office:automatic-styles")
-            .FindChildWithAttr("style:page-layout", "style:name", Utf8ToWide(layoutName));
+    const TXML& layout = FindOdtNamedChild(m_stylesRoot->FindChild("office:automatic-styles"),
+                                           "style:page-layout", layoutName);
     ReadOdfPageLayout(layout, section, previous);
 }
 
@@ -425,7 +415,8 @@ void TOdtReader::ReadOdtSection(const TXML& element)
     TSection after(&m_doc);
     after.Assign(final);
     after.Format.BreakKind = sbContinuous;
-    const TXML& style = AutomaticStyle(*m_contentRoot, element.Attr("text:style-name"));
+    const TXML& style = FindOdtNamedChild(m_contentRoot->FindChild("office:automatic-styles"),
+                                          "style:style", element.Attr("text:style-name"));
     if (!style.IsEmpty())
         ReadOdfColumns(style.FindChild("style:section-properties"), final);
 
@@ -438,7 +429,8 @@ void TOdtReader::ReadOdtSection(const TXML& element)
 
 void TOdtReader::ReadOdtTableElement(const TXML& element)
 {
-    const TXML& style = AutomaticStyle(*m_contentRoot, element.Attr("table:style-name"));
+    const TXML& style = FindOdtNamedChild(m_contentRoot->FindChild("office:automatic-styles"),
+                                          "style:style", element.Attr("table:style-name"));
     if (style.HasAttr("style:master-page-name"))
         m_pendingMasterPage = Utf8ToWide(style.Attr("style:master-page-name"));
     else if (style.FindChild("style:table-properties").Attr("fo:break-before") == "page")

@@ -93,6 +93,8 @@ bool TOdtReader::Read()
 const TXML& TOdtReader::FindOdtNamedChild(const TXML& parent, std::string_view element,
                                           std::string_view name)
 {
+    if (name.empty())
+        return EmptyXmlNode();
     auto [entry, added] = m_namedChildren.try_emplace(&parent);
     std::unordered_map<std::string, const TXML*>& index = entry->second;
     if (added) {

@@ -69,7 +69,7 @@ public:
     // empty last section goes.
     void DropTrailingSection();
     // The first child of parent of that element name whose "style:name" is name;
-    // EmptyXmlNode() for none. Each parent's children are indexed once, as files hold
+    // EmptyXmlNode() for none or an empty name. Each parent's children are indexed once, as files hold
     // thousands of automatic styles and lists and fonts look theirs up by name.
     const TXML& FindOdtNamedChild(const TXML& parent, std::string_view element,
                                   std::string_view name);
