@@ -542,21 +542,34 @@ struct TFaceBox
 {
     int32_t Ascent { 0 };
     int32_t Descent { 0 };
+    int32_t LineGap { 0 }; // extra space between lines beyond ascent and descent
     int32_t AverageWidth { 0 };
 };
 
-// The face's ascent and descent as the system measures lines (the OS/2 "win" values,
-// else the horizontal header's) and its average width, all in font units and never
-// such that a division by them fails.
+// The OS/2 selection flag by which a face asks for its typographic ascent, descent and line
+// gap to space lines (metric-compatible faces set it where their "win" values are only a
+// clipping box, far taller than the lines of the face they stand in for).
+constexpr FT_UShort UseTypoMetrics = 1U << 7;
+
+// The face's ascent, descent and line gap as lines are spaced (the typographic values where
+// the face asks for them, else the OS/2 "win" values, else the horizontal header's) and its
+// average width, all in font units and never such that a division by them fails.
 TFaceBox FaceBox(FT_Face face, const TT_OS2* os2, const TT_HoriHeader* hhea)
 {
     TFaceBox box;
     const int32_t unitsPerEm = face->units_per_EM;
-    if (os2) {
+    const bool typographic = os2 && (os2->fsSelection & UseTypoMetrics) &&
+                             os2->sTypoAscender - os2->sTypoDescender > 0;
+    if (typographic) {
+        box.Ascent = std::max<int32_t>(0, os2->sTypoAscender);
+        box.Descent = std::max<int32_t>(0, -os2->sTypoDescender);
+        box.LineGap = std::max<int32_t>(0, os2->sTypoLineGap);
+    } else if (os2) {
         box.Ascent = os2->usWinAscent;
         box.Descent = os2->usWinDescent;
-        box.AverageWidth = os2->xAvgCharWidth;
     }
+    if (os2)
+        box.AverageWidth = os2->xAvgCharWidth;
     if (box.Ascent + box.Descent <= 0) {
         box.Ascent = std::max<int32_t>(0, hhea ? hhea->Ascender : face->ascender);
         box.Descent = std::max<int32_t>(0, hhea ? -hhea->Descender : -face->descender);
@@ -564,6 +577,12 @@ TFaceBox FaceBox(FT_Face face, const TT_OS2* os2, const TT_HoriHeader* hhea)
     if (box.Ascent + box.Descent <= 0) {
         box.Ascent = unitsPerEm * 4 / 5;
         box.Descent = unitsPerEm - box.Ascent;
+    }
+    // The header's line gap counts beyond where its own line box ends, as the system's
+    // external leading does.
+    if (!typographic && hhea) {
+        const int32_t headerHeight = hhea->Ascender - hhea->Descender;
+        box.LineGap = std::max(0, hhea->Line_Gap - (box.Ascent + box.Descent - headerHeight));
     }
     if (box.AverageWidth <= 0)
         box.AverageWidth = std::max(1, unitsPerEm / 2);
@@ -585,10 +604,7 @@ void ComputeMetrics(TPlatformFont::TImpl& font, const TFaceBox& box, const TFace
     m.Descent = Round(box.Descent * scaleY);
     m.Height = m.Ascent + m.Descent;
     m.InternalLeading = std::max(0, m.Height - font.PixelHeight);
-    const int32_t boxHeight = box.Ascent + box.Descent;
-    const int32_t lineHeight = hhea ? hhea->Ascender - hhea->Descender : boxHeight;
-    const int32_t lineGap = hhea ? hhea->Line_Gap : 0;
-    m.ExternalLeading = std::max(0, Round((lineGap - (boxHeight - lineHeight)) * scaleY));
+    m.ExternalLeading = Round(box.LineGap * scaleY);
     m.AveCharWidth = Round(box.AverageWidth * scaleX);
     m.MaxCharWidth = Round((hhea ? hhea->advance_Width_Max : face->max_advance_width) * scaleX);
     const bool faceBold = face->style_flags & FT_STYLE_FLAG_BOLD;

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-// Measured with the fonts the test setup installs (Liberation, DejaVu).
+// Measured with the fonts the test setup installs (Liberation, DejaVu, Caladea).
 
 namespace {
 
@@ -125,6 +125,27 @@ TEST(Fonts, SizeWeightAndSlantChangeTheFont)
     // A positive height is the cell height.
     EXPECT_NEAR(Make("Liberation Sans", 40)->Metrics().Height, 40, 1);
     EXPECT_EQ(Make("Liberation Sans", -40)->PixelSize(), 40);
+}
+
+// At 1,000 pixels an em, metrics read the font units. Liberation Serif spaces lines by its
+// "win" box (1,825 + 443 of 2,048) with the header's line gap (87) as external leading;
+// Caladea asks for its typographic values (900 + 250, no gap): its "win" box (1,050 + 250)
+// would space lines 13 % wider than those of the face it stands in for.
+TEST(Fonts, LinesAreSpacedByTheMetricsTheFaceAsksFor)
+{
+    struct Case
+    {
+        const char* Face;
+        int32_t Ascent, Descent, ExternalLeading;
+    };
+    for (const Case& c :
+         { Case { "Liberation Serif", 891, 216, 42 }, Case { "Caladea", 900, 250, 0 } }) {
+        SCOPED_TRACE(c.Face);
+        const TTextMetric m = Make(c.Face, -1000)->Metrics();
+        EXPECT_EQ(m.Ascent, c.Ascent);
+        EXPECT_EQ(m.Descent, c.Descent);
+        EXPECT_EQ(m.ExternalLeading, c.ExternalLeading);
+    }
 }
 
 TEST(Fonts, WidthScalesTheFontHorizontally)
