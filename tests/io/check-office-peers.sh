@@ -3,7 +3,8 @@
 # tests/data/io/docx/*.docx, tests/data/io/doc/*.doc (and *.doc.gz, unpacked first) and
 # tests/data/io/odt/long-*.odt, the share of the producer's body text (NAME.txt or
 # NAME.txt.gz) that `docprobe text` gives in the same order, and where the producer's page
-# count is kept (NAME.pages) the page count of `docprobe pages`. Prints one line a file. Not run by the test suite: it reads long
+# count is kept (NAME.pages) the page count of `docprobe pages` (of an ODT without its
+# tables, as that count was taken). Prints one line a file. Not run by the test suite: it reads long
 # documents and paginates them.
 #
 #   tests/io/check-office-peers.sh [BUILD_DIR]     (default: build)
@@ -57,7 +58,15 @@ for fixture in "$data"/docx/*.docx "$data"/doc/*.doc "$data"/doc/*.doc.gz "$data
     pages=- producer=- off=-
     if [ -f "$folder/$name.pages" ]; then
         producer=$(cat "$folder/$name.pages")
-        pages=$("$docprobe" pages "$fixture" 2>/dev/null) || pages=-
+        paginated=$fixture
+        # An ODT's count is its producer's of the document without tables (see
+        # tests/data/io/odt/make-fixtures.sh): the program reads tables as paragraphs.
+        if [ "$kind" = odt ]; then
+            paginated=$work/$name-no-tables.odt
+            python3 "$here/odt-without-tables.py" "$fixture" "$paginated" >/dev/null || paginated=
+        fi
+        pages=-
+        [ -n "$paginated" ] && { pages=$("$docprobe" pages "$paginated" 2>/dev/null) || pages=-; }
         if [ "$pages" = - ]; then
             failed=1
         else

@@ -46,14 +46,17 @@ done
 # The long documents (about 700 and 800 pages), for the benchmarks and the producers' check
 # (tests/io/check-office-peers.sh): LibreOffice's from the long DOC fixture, pandoc's from the
 # long DOCX one; beside each its producer's text (NAME.txt.gz) and page count (NAME.pages).
+# The page count is that of the document without its tables: the program reads a table as
+# its cells' paragraphs, so pages only compare where neither side lays out a table.
 gunzip -c "$io/doc/long-libreoffice.doc.gz" >"$work/long-libreoffice.doc"
 (cd "$work" && office --convert-to odt --outdir "$work" long-libreoffice.doc)
 pandoc "$io/docx/long-pandoc.docx" -o "$work/long-pandoc.odt"
 for name in long-libreoffice long-pandoc; do
+    python3 "$io/../../io/odt-without-tables.py" "$work/$name.odt" "$work/$name-no-tables.odt" >/dev/null
     (cd "$work" && office --convert-to "txt:Text (encoded):UTF8" "$name.odt" &&
-        office --convert-to pdf "$name.odt")
+        office --convert-to pdf "$name-no-tables.odt")
     gzip -9 -c "$work/$name.txt" >"$here/$name.txt.gz"
-    pdfinfo "$work/$name.pdf" | awk '/^Pages:/ { print $2 }' >"$here/$name.pages"
+    pdfinfo "$work/$name-no-tables.pdf" | awk '/^Pages:/ { print $2 }' >"$here/$name.pages"
     zip -q -d "$work/$name.odt" 'Thumbnails/*' >/dev/null 2>&1 || true
     cp "$work/$name.odt" "$here/"
 done
