@@ -47,6 +47,16 @@ struct TPanelRefreshFlags
     bool ClipLibraryChanged { false };
     // Its folders changed as well: the page builds its folder tree again.
     bool ClipFoldersChanged { false };
+    // The document's styles changed: the Styles page builds its list and tree again.
+    bool StylesChanged { false };
+    // The document's lists changed: the Lists page builds its list again.
+    bool ListsChanged { false };
+    // The document's sections changed: the Sections page builds its list and report again.
+    bool SectionsChanged { false };
+    // The Format Palette's entries changed: its page builds its list again.
+    bool PaletteRebuild { false };
+    // Only the palette's samples must be drawn again.
+    bool PaletteRepaint { false };
 };
 
 // What the document engine asks of the main window. The main window lives in the
