@@ -1,0 +1,7 @@
+#include "panels/RevealReport.h"
+
+void BuildRevealReport(TDoc& /*doc*/, const TRevealRequest& /*request*/,
+                       TRevealCommonFormat& /*common*/, std::string& text)
+{
+    text.clear();
+}
