@@ -368,6 +368,16 @@ TEST_F(RevealReportTest, LanguagesAreOneSentenceOrOneLinePerLanguage)
     EXPECT_LT(english, french);
 }
 
+TEST_F(RevealReportTest, TheLanguageOfTheStyleIsReportedInDirectMode)
+{
+    // The style gives the text its language: direct formatting leaves it out of the index.
+    Open({ "\\s2\\lang1036 mots" });
+    (*doc->Styles)[2].CharDiffs[TCharAttr::Language] = 1036;
+    const std::string text = ReportOfDocument();
+    EXPECT_HAS(text, "\rThe document is marked as belonging to the \001\00211000\003" +
+                         SpellcheckerGlyph(1036) + "French (France)\001 language.");
+}
+
 TEST_F(RevealReportTest, ObjectsAndFieldsAreCountedByKind)
 {
     Open({ "a\\tab b\\tab c\\~d {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} "
