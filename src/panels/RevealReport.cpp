@@ -553,7 +553,7 @@ void TRevealReportBuilder::WriteCategory(TRevealCategory category)
 
 int32_t TRevealReportBuilder::FragmentArgument(const TCompoundFragment& fragment)
 {
-    TPooledFragment copy(NewFragment());
+    std::shared_ptr<TCompoundFragment> copy(NewFragment(), TFragmentReleaser {});
     copy->Assign(fragment);
     m_common.Fragments.push_back(std::move(copy));
     return static_cast<int32_t>(m_common.Fragments.size() - 1);
@@ -561,7 +561,7 @@ int32_t TRevealReportBuilder::FragmentArgument(const TCompoundFragment& fragment
 
 int32_t TRevealReportBuilder::RangeArgument(const TTextRange& range)
 {
-    TPooledFragment single(NewFragment());
+    std::shared_ptr<TCompoundFragment> single(NewFragment(), TFragmentReleaser {});
     single->Item(0) = range;
     m_common.Fragments.push_back(std::move(single));
     return static_cast<int32_t>(m_common.Fragments.size() - 1);

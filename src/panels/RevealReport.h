@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,9 @@ struct TRevealCommonFormat
 {
     TCharFormat Char;
     TParFormat Par;
-    // The fragments and single ranges that link arguments index.
-    std::vector<TPooledFragment> Fragments;
+    // The fragments and single ranges that link arguments index; shared, so that the page
+    // may keep a copy of the record.
+    std::vector<std::shared_ptr<const TCompoundFragment>> Fragments;
     // Index into Fragments of each object kind's characters (15: the tables); -1 for none.
     std::array<int32_t, RevealObjectKinds> ObjectFragments {};
     // The styles the unused-styles category lists, sorted by name.

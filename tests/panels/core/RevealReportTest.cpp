@@ -196,8 +196,10 @@ TEST_F(RevealReportTest, DirectFormattingOfTheDocumentIsListedPerStyleWithItsAct
     // The link arguments name the fragments the page acts on.
     const size_t at = text.find("\001\00210500:", normal);
     const int32_t fragment = HyperBoxNumber(std::string_view(text).substr(at + 8));
-    ASSERT_NE(common.Fragment(fragment), nullptr);
-    EXPECT_EQ(common.Fragment(fragment)->Item(0).Start.Paragraph, 0);
+    // The page keeps a copy of the record for its actions.
+    const TRevealCommonFormat kept = common;
+    ASSERT_NE(kept.Fragment(fragment), nullptr);
+    EXPECT_EQ(kept.Fragment(fragment)->Item(0).Start.Paragraph, 0);
     EXPECT_EQ(common.Fragment(-1), nullptr);
     EXPECT_EQ(common.Fragment(100000), nullptr);
 }
