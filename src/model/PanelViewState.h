@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 // What the Control Board's pages remember of each document, so that switching documents
 // brings each one's view back. Objects are named by ids (FieldTable) and resolved at use:
@@ -26,4 +28,7 @@ struct TPanelViewState
     // Index page: the highlighted index entry (a field id, 0 for none), its first row.
     int32_t CurrentIndexEntry { 0 };
     int32_t IndexFirstRow { 0 };
+
+    // Reveal formatting page: the keys of the report's items whose ranges are listed.
+    std::set<std::string> RevealExpandedKeys;
 };
