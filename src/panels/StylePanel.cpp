@@ -71,18 +71,19 @@ const std::string& ShownName(const TStyle& style)
     return style.DisplayName.empty() ? style.Name : style.DisplayName;
 }
 
-// The sample's text: "%s (%s)" with the hot key when the style has one.
-std::u16string SampleText(const TStyle& style)
+} // namespace
+
+std::u16string StyleSampleText(const TStyle& style)
 {
     std::u16string text = StyleNameToWide(ShownName(style));
-    if (style.HotKey != 0)
-        text +=
-            u" (" +
-            QString::fromStdString(THotKeyManager::KeyToText(static_cast<uint32_t>(style.HotKey)))
-                .toStdU16String() +
-            u")";
+    if (style.HotKey != 0) {
+        const std::string key = THotKeyManager::KeyToText(static_cast<uint32_t>(style.HotKey));
+        text += u" (" + QString::fromStdString(key).toStdU16String() + u")";
+    }
     return text;
 }
+
+namespace {
 
 // Lends the owner's list definitions to the hidden document that draws a sample, for the
 // time of the drawing. They go back however the drawing ends, before the borrower is
@@ -150,7 +151,7 @@ QImage RenderStyleSample(TDoc& doc, int32_t style, QSize size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(SchemeColor(psPageBackground));
     const TStyle* record = doc.Styles ? doc.Styles->Find(style) : nullptr;
-    std::unique_ptr<TDoc> sample = record ? MakeSampleDocument(SampleText(*record)) : nullptr;
+    std::unique_ptr<TDoc> sample = record ? MakeSampleDocument(StyleSampleText(*record)) : nullptr;
     if (!sample)
         return image;
     TCharFormat charFormat;
@@ -387,6 +388,13 @@ void TStylePanel::RefreshPage()
             m_model.Refresh(*doc, flags && flags->StylesChanged, ShownView());
         if (plan.Update)
             ShowPlan(plan);
+    } else if (m_list->count() > 0 || m_tree->topLevelItemCount() > 0) {
+        // Without a document the page shows nothing, and shows it again once there is one.
+        m_model.ForceRebuild();
+        m_updating = true;
+        m_list->clear();
+        m_tree->clear();
+        m_updating = false;
     }
     ShowSettings();
     if (flags)

@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QRadioButton;
 class TDoc;
+class TStyle;
 class TStylePanel;
 
 // The list view of the Styles page: every style drawn in its own formatting.
@@ -128,6 +129,8 @@ private:
     bool m_updating { false };
 };
 
+// The text of a style's sample: its display name, with its hot key as "%s (%s)".
+std::u16string StyleSampleText(const TStyle& style);
 // A style's sample: its display name (with its hot key in parentheses) typeset in the
 // style's character format, the size kept within 4 to 14 points, with the style's
 // indents and list, the first line centred vertically 10 pixels in from the left.

@@ -3,12 +3,14 @@
 #include "commands/ParagraphDialogServices.h"
 #include "dialogs/StyleManagerCore.h"
 #include "editing/EditingTestSupport.h"
+#include "foundation/HotKeyText.h"
 #include "foundation/Options.h"
 #include "model/AutoList.h"
 #include "model/DocumentHost.h"
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "panels/StylesPageActions.h"
+#include "support/TableBuilder.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -155,17 +157,38 @@ TEST_F(StylePanelTest, ANewStyleIsNamedAfterTheNumbersInUseAndCancelChangesNothi
     EXPECT_EQ(doc.History.size(), steps);
 }
 
-TEST_F(StylePanelTest, SelectingAStylesParagraphsTakesAWholeCellOnlyWhenTheCellIsAllOfIt)
+TEST_F(StylePanelTest, SelectingAStylesParagraphsTakesACellsEndMarkOnlyWhenTheCellIsAllOfIt)
 {
     const int32_t quote = AddStyle("Quote", 0);
-    doc.Par(0)->Format[TParAttr::Style] = quote;
-    doc.Par(2)->Format[TParAttr::Style] = quote;
-    EXPECT_EQ(SelectParagraphsOfStyle(doc, quote, true), 2);
-    EXPECT_EQ(SelectParagraphsOfStyle(doc, quote, false), 2);
-    ASSERT_EQ(doc.Selection->Count(), 2);
-    EXPECT_EQ(doc.Selection->Item(0).Start.Paragraph, 0);
-    EXPECT_EQ(doc.Selection->Item(1).Start.Paragraph, 2);
+    Paragraphs({ "before" });
+    TTableBuilder table(doc);
+    table.Row({ { "a1", "a2" }, { "b1", "b2" } });
+    table.Text("after");
+    Settle();
+    // 1-2: a cell all of the style; 3-4: a cell with only its last paragraph of it.
+    for (const int32_t p : { 1, 2, 4 })
+        doc.Par(p)->Format[TParAttr::Style] = quote;
+    EXPECT_EQ(SelectParagraphsOfStyle(doc, quote, true), 3);
+    EXPECT_EQ(SelectParagraphsOfStyle(doc, quote, false), 3);
+
+    bool wholeCell = false;
+    bool markLeftOut = false;
+    for (int32_t i = 0; i < doc.Selection->Count(); ++i) {
+        const TTextRange& range = doc.Selection->Item(i);
+        wholeCell |= range.End.Paragraph == 2 && range.End.Offset == doc.Par(2)->Length();
+        markLeftOut |= range.End.Paragraph == 4 && range.End.Offset == doc.Par(4)->Length() - 1;
+    }
+    EXPECT_TRUE(wholeCell);
+    EXPECT_TRUE(markLeftOut);
     EXPECT_EQ(SelectParagraphsOfStyle(doc, -1, true), 0);
+}
+
+TEST_F(StylePanelTest, ASamplesTextNamesTheHotKeyInParentheses)
+{
+    const int32_t quote = AddStyle("Quote", 0);
+    EXPECT_EQ(StyleSampleText((*doc.Styles)[quote]), u"Quote");
+    (*doc.Styles)[quote].HotKey = static_cast<int32_t>(MakeHotKey(hkCtrl | hkShift, '1'));
+    EXPECT_EQ(StyleSampleText((*doc.Styles)[quote]), u"Quote (Ctrl+Shift+1)");
 }
 
 TEST_F(StylePanelTest, ASampleGivesTheListDefinitionsBackAndKeepsItsSizeWithinBounds)
