@@ -329,8 +329,10 @@ TStylePanel::TStylePanel(QWidget* board)
             ChooseStyle(m_model.StyleOfRow(row));
     });
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int row) {
-        if (TDoc* doc = m_updating ? nullptr : ShownDocument())
+        if (TDoc* doc = m_updating ? nullptr : ShownDocument()) {
             doc->Panels.StyleFirstRow = row;
+            m_firstRow = row;
+        }
     });
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (m_updating)
@@ -374,7 +376,7 @@ TDoc* TStylePanel::ShownDocument() const
 TStylesView TStylePanel::ShownView() const
 {
     const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
-    return { m_list->currentRow(), m_list->verticalScrollBar()->value(),
+    return { m_list->currentRow(), m_firstRow,
              std::max(1, m_list->viewport()->height() / RowHeight()),
              selected.isEmpty() ? -1 : TStylePanelTreeView::StyleOf(selected.front()) };
 }
@@ -417,6 +419,7 @@ void TStylePanel::ShowPlan(const TStylesRefreshPlan& plan)
     if (plan.HighlightRow < 0)
         m_list->clearSelection();
     m_list->verticalScrollBar()->setValue(plan.FirstVisibleRow);
+    m_firstRow = plan.FirstVisibleRow;
     SelectTreeStyle(plan.CurrentStyle);
     m_updating = false;
 }
@@ -459,6 +462,8 @@ void TStylePanel::ShowSettings()
     m_descriptionsChk->setChecked(descriptions);
     m_list->setVisible(listView);
     m_tree->setVisible(!listView);
+    if (listView)
+        m_list->verticalScrollBar()->setValue(m_firstRow);
     m_updating = false;
 }
 

@@ -125,6 +125,9 @@ private:
     // The samples drawn for the styles shown, by style, all of one size.
     std::map<int32_t, QImage> m_samples;
     int32_t m_dragged { -1 };
+    // The list view's first visible row as the page set it or the user scrolled it: a
+    // hidden list may not scroll yet, and must not look changed on every refresh.
+    int32_t m_firstRow { 0 };
     // Set while the page changes its views, so that the changes are not the user's.
     bool m_updating { false };
 };

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -92,6 +93,24 @@ TEST_F(StylePanelTest, ShowsTheStylesByNameAndFollowsTheViewSetting)
 
     panel->DescriptionsChk()->setChecked(false);
     EXPECT_TRUE(panel->StyleHint(quote).isEmpty());
+}
+
+TEST_F(StylePanelTest, ARefreshThatFindsNothingChangedLeavesTheViewsAlone)
+{
+    GetOptions().Internal.Flags &= ~StylesPageListViewBit;
+    for (const char* name : { "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L" })
+        AddStyle(name, 0);
+    doc.Panels.CurrentStyle = doc.Styles->IndexOfName("K");
+    doc.Panels.StyleFirstRow = 9;
+    panel->RefreshPage();
+    const QListWidgetItem* first = panel->ListBox()->item(0);
+    QSignalSpy treeChanges(panel->TreeView(), &QTreeWidget::itemSelectionChanged);
+    QSignalSpy listChanges(panel->ListBox(), &QListWidget::currentRowChanged);
+    panel->RefreshPage();
+    panel->RefreshPage();
+    EXPECT_EQ(treeChanges.count(), 0);
+    EXPECT_EQ(listChanges.count(), 0);
+    EXPECT_EQ(panel->ListBox()->item(0), first);
 }
 
 TEST_F(StylePanelTest, ChoosingAStyleInTheTreeHighlightsItInTheListAndRemembersIt)
