@@ -124,6 +124,7 @@ int32_t SelectParagraphsOfStyle(TDoc& doc, int32_t style, bool countOnly)
     if (countOnly || count == 0)
         return count;
     SelectHeadingRanges(doc, *set);
+    doc.ScrollCaretIntoView(TDoc::svCentre);
     if (doc.DocForm)
         doc.DocForm->FocusView();
     return count;

@@ -20,5 +20,6 @@ bool MayRebaseStyle(const TDoc& doc, int32_t dragged, int32_t target);
 bool RebaseStyleByDrag(TDoc& doc, int32_t dragged, int32_t target);
 // The body's paragraphs of the style (row ends left out). Unless only counting, they
 // become the selection, each whole, except that a cell's end mark stays out when a
-// paragraph of the cell has another style.
+// paragraph of the cell has another style; the caret goes to the first, centred in the
+// window, which takes the focus.
 int32_t SelectParagraphsOfStyle(TDoc& doc, int32_t style, bool countOnly);
