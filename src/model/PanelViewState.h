@@ -31,4 +31,12 @@ struct TPanelViewState
 
     // Reveal formatting page: the keys of the report's items whose ranges are listed.
     std::set<std::string> RevealExpandedKeys;
+
+    // Styles page: the highlighted style (an index into the document's styles, -1 for
+    // none) and the list view's first visible row. Lists page: the highlighted list (a
+    // list id, 0 for none) and its first visible row.
+    int32_t CurrentStyle { -1 };
+    int32_t StyleFirstRow { 0 };
+    int32_t CurrentList { 0 };
+    int32_t ListFirstRow { 0 };
 };

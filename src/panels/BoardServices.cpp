@@ -15,6 +15,7 @@
 #include "panels/FindReplaceForm.h"
 #include "panels/IndexPanel.h"
 #include "panels/SelPanel.h"
+#include "panels/StylePanel.h"
 
 namespace {
 
@@ -77,6 +78,12 @@ TSelPanel* TBoardServices::SelPanel() const
 {
     const TControlBoard* board = Board();
     return board ? board->SelPanel() : nullptr;
+}
+
+TStylePanel* TBoardServices::StylePanel() const
+{
+    const TControlBoard* board = Board();
+    return board ? board->StylePanel() : nullptr;
 }
 
 TClipLibPanel* TBoardServices::ClipPanel() const
@@ -189,6 +196,24 @@ std::vector<TField*> TBoardServices::ChosenLockedFragments() const
 {
     const TSelPanel* panel = SelPanel();
     return panel ? panel->ChosenLockedFragments() : std::vector<TField*> {};
+}
+
+int32_t TBoardServices::HighlightedStyle() const
+{
+    const TStylePanel* panel = StylePanel();
+    return panel ? panel->HighlightedStyle() : -1;
+}
+
+std::string TBoardServices::HighlightedStyleName() const
+{
+    const TStylePanel* panel = StylePanel();
+    return panel ? panel->HighlightedStyleName() : std::string();
+}
+
+int32_t TBoardServices::CountHighlightedStyleParagraphs() const
+{
+    TStylePanel* panel = StylePanel();
+    return panel ? panel->SelectStyleParagraphs(true) : 0;
 }
 
 // --- The document map -----------------------------------------------------------------------

@@ -10,6 +10,7 @@ class TDocMap;
 class TFindReplaceForm;
 class TIndexPanel;
 class TSelPanel;
+class TStylePanel;
 
 // Where the board's services find the Control Board: the main window, which makes the
 // board when it is first needed.
@@ -61,6 +62,10 @@ public:
     bool HasSelectedLockedFragment() const override;
     std::vector<TField*> ChosenLockedFragments() const override;
 
+    int32_t HighlightedStyle() const override;
+    std::string HighlightedStyleName() const override;
+    int32_t CountHighlightedStyleParagraphs() const override;
+
     // --- The document map ------------------------------------------------------------
     bool IsDocMapShown() const override;
     int32_t DocMapItemCount() const override;
@@ -110,6 +115,7 @@ protected:
     virtual TBookmarkPanel* BookmarkPanel() const;
     virtual TIndexPanel* IndexPanel() const;
     virtual TSelPanel* SelPanel() const;
+    virtual TStylePanel* StylePanel() const;
     virtual TClipLibPanel* ClipPanel() const;
 
 private:

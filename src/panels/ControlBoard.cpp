@@ -22,6 +22,7 @@
 #include "panels/DocMap.h"
 #include "panels/IndexPanel.h"
 #include "panels/SelPanel.h"
+#include "panels/StylePanel.h"
 #include "platform/ColorRef.h"
 
 #include <algorithm>
@@ -383,6 +384,8 @@ QWidget* TControlBoard::CreatePagePanel(int32_t page)
         return new TIndexPanel(this);
     case bpSelection:
         return new TSelPanel(this);
+    case bpStyles:
+        return new TStylePanel(this);
     case bpClipLibrary: {
         auto* clips = new TClipLibPanel(this);
         clips->Active = true;
@@ -426,6 +429,11 @@ TIndexPanel* TControlBoard::IndexPanel() const
 TSelPanel* TControlBoard::SelPanel() const
 {
     return static_cast<TSelPanel*>(PagePanel(bpSelection));
+}
+
+TStylePanel* TControlBoard::StylePanel() const
+{
+    return static_cast<TStylePanel*>(PagePanel(bpStyles));
 }
 
 TClipLibPanel* TControlBoard::ClipLibPanel() const

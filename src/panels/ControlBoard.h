@@ -20,6 +20,7 @@ class TCommandBarButton;
 class TDocMap;
 class TIndexPanel;
 class TSelPanel;
+class TStylePanel;
 
 // The Control Board: the side panel docked at the left or right of the main window, with
 // ten pages that show and act on the active document (headings, bookmarks, index entries,
@@ -68,6 +69,7 @@ public:
     TBookmarkPanel* BookmarkPanel() const;
     TIndexPanel* IndexPanel() const;
     TSelPanel* SelPanel() const;
+    TStylePanel* StylePanel() const;
     TClipLibPanel* ClipLibPanel() const;
     // The container a page panel fills.
     QWidget& Container(int32_t page) const { return *m_containers[static_cast<size_t>(page)]; }
