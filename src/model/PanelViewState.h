@@ -1,9 +1,12 @@
 #pragma once
 
 #include "model/HeadingList.h"
+#include "model/TextPosition.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 // What the Control Board's pages remember of each document, so that switching documents
 // brings each one's view back. Objects are named by ids (FieldTable) and resolved at use:
@@ -26,4 +29,16 @@ struct TPanelViewState
     // Index page: the highlighted index entry (a field id, 0 for none), its first row.
     int32_t CurrentIndexEntry { 0 };
     int32_t IndexFirstRow { 0 };
+
+    // Reveal formatting page: the formatting comparison's state (0 none, 1 waiting for
+    // the first fragment, 2 for the second, 3 showing the result) and its two recorded
+    // fragments, kept as ranges that later edits may leave past the text (clipped at
+    // use); the fragments the report's links name (a link's argument is an index here);
+    // the report's expanded item keys and its first visible line.
+    int32_t RevealCompareState { 0 };
+    std::vector<TTextRange> RevealFragment1;
+    std::vector<TTextRange> RevealFragment2;
+    std::vector<std::vector<TTextRange>> RevealLinkFragments;
+    std::vector<std::string> RevealExpandedKeys;
+    int32_t RevealFirstLine { 0 };
 };

@@ -21,6 +21,7 @@
 #include "panels/ClipLibPanel.h"
 #include "panels/DocMap.h"
 #include "panels/IndexPanel.h"
+#include "panels/RevealPanel.h"
 #include "panels/SelPanel.h"
 #include "platform/ColorRef.h"
 
@@ -383,6 +384,8 @@ QWidget* TControlBoard::CreatePagePanel(int32_t page)
         return new TIndexPanel(this);
     case bpSelection:
         return new TSelPanel(this);
+    case bpRevealFormatting:
+        return new TRevealPanel(this);
     case bpClipLibrary: {
         auto* clips = new TClipLibPanel(this);
         clips->Active = true;
