@@ -114,6 +114,7 @@ void TRevealPanel::RefreshPage()
     TScopeGuard notBusy([this] { m_busy = false; });
     if (doc->SerialNumber == m_shownDoc)
         doc->Panels.RevealFirstLine = m_topLine;
+    ApplyPanelColour();
     UpdateScopeBox(*doc);
     const bool comparing = doc->Panels.RevealCompareState != csNone;
     if (m_comparing->isVisible() != comparing || m_scope->isHidden() == comparing) {
@@ -153,6 +154,18 @@ void TRevealPanel::ShowText(TDoc& doc)
     m_box->MarkupText = m_model.Text();
     m_box->LayoutText(m_topLine);
     m_box->update();
+}
+
+void TRevealPanel::ApplyPanelColour()
+{
+    const uint32_t colour = ToolbarBackColor();
+    if (m_box->BackgroundColor() == colour)
+        return;
+    m_box->SetBackgroundColor(colour);
+    QPalette colours = m_scope->palette();
+    colours.setColor(QPalette::Base, ColorRefToQColor(colour));
+    colours.setColor(QPalette::Button, ColorRefToQColor(colour));
+    m_scope->setPalette(colours);
 }
 
 void TRevealPanel::UpdateScopeBox(const TDoc& doc)

@@ -50,6 +50,8 @@ protected:
 
 private:
     TRevealRequest RequestFor(const TDoc& doc) const;
+    // The report box and the scope box take the panel colour.
+    void ApplyPanelColour();
     void UpdateScopeBox(const TDoc& doc);
     void ShowText(TDoc& doc);
     void ScopeChanged(int index);

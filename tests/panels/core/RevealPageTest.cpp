@@ -453,4 +453,42 @@ TEST_F(RevealPageTest, RefreshRebuildsOnlyWhenItsInputsChange)
     EXPECT_TRUE(model.NeedsBuild(RevealInputsOf(doc, request)));
 }
 
+TEST_F(RevealPageTest, HintsCursorsAndPreviewsFollowTheLink)
+{
+    Paragraphs({ "alpha beta gamma" });
+    TPooledFragment fragment { NewFragment() };
+    fragment->SetRange(0, 6, 0, 10);
+    const int32_t one = AddRevealLinkFragment(doc, *fragment);
+    fragment->SetCount(2);
+    fragment->Item(1) = Range(0, 11, 0, 16);
+    const int32_t two = AddRevealLinkFragment(doc, *fragment);
+    const struct
+    {
+        int32_t Action;
+        int32_t Argument;
+        std::string Hint;
+    } cases[] {
+        { rl::SelectFragment, one, "Click to select fragment in the document" },
+        { rl::SelectFragment, two, "Click to select fragments in the document" },
+        { rl::FontOfFragment, two, "Click to change the font format of the fragments" },
+        { rl::ParagraphOfFragment, one, "Click to change the paragraph format of the fragment" },
+        { rl::RemoveDirectFont, one, "Click to remove direct formatting" },
+        { rl::Expand, 0, "Click to expand fragments" },
+        { rl::LanguageOfFragment, two, "Click to change language of the fragments" },
+        { rl::CompareOk, 0, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RevealLinkHint(doc, shown, c.Action, c.Argument), c.Hint) << c.Action;
+    EXPECT_EQ(RevealLinkCursor(3), 1);
+    EXPECT_EQ(RevealLinkCursor(rl::SelectFragment), 20);
+
+    TPooledFragment previewed { NewFragment() };
+    bool symbols = true;
+    ASSERT_TRUE(RevealLinkPreview(doc, shown, rl::SelectFragment, two, *previewed, symbols));
+    EXPECT_EQ(previewed->Count(), 2);
+    EXPECT_FALSE(symbols);
+    EXPECT_FALSE(RevealLinkPreview(doc, shown, rl::FontOfFragment, two, *previewed, symbols));
+    EXPECT_FALSE(RevealLinkPreview(doc, shown, rl::SelectFragment, 7, *previewed, symbols));
+}
+
 } // namespace
