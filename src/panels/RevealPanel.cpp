@@ -117,7 +117,7 @@ void TRevealPanel::RefreshPage()
     ApplyPanelColour();
     UpdateScopeBox(*doc);
     const bool comparing = doc->Panels.RevealCompareState != csNone;
-    if (m_comparing->isVisible() != comparing || m_scope->isHidden() == comparing) {
+    if (m_comparing->isHidden() == comparing) {
         m_title->setVisible(!comparing);
         m_scope->setVisible(!comparing);
         m_comparing->setVisible(comparing);
