@@ -199,14 +199,13 @@ void SelectLinkFragment(TDoc& doc, const TCompoundFragment& fragment, bool ctrl)
 // The scope the report analysed, as the index keeps it; false once an edit cleared it.
 bool AnalysedScope(TDoc& doc, TCompoundFragment& fragment)
 {
+    // A scope is never a bare caret (the caret's scope takes a character either side), so
+    // an empty one is an index that an edit cleared since.
     const std::vector<TTextRange> ranges =
         ClipRangesToText(doc, FragmentRanges(*doc.IndexedFragment));
-    if (ranges.empty() && !IsCaretOnly(*doc.IndexedFragment))
-        return false;
     if (ranges.empty())
-        fragment.CopyRanges(*doc.IndexedFragment);
-    else
-        SetFragmentRanges(fragment, ranges);
+        return false;
+    SetFragmentRanges(fragment, ranges);
     return true;
 }
 

@@ -491,4 +491,23 @@ TEST_F(RevealPageTest, HintsCursorsAndPreviewsFollowTheLink)
     EXPECT_FALSE(RevealLinkPreview(doc, shown, rl::SelectFragment, 7, *previewed, symbols));
 }
 
+TEST_F(RevealPageTest, ScopeLinksActOnTheIndexedScopeAndNotOnAClearedOne)
+{
+    Paragraphs({ "alpha beta gamma" });
+    TBoldFontDialog dialog;
+    SetFormattingDialogServices(&dialog);
+    TPooledFragment scope { NewFragment() };
+    scope->SetRange(0, 0, 0, 10);
+    doc.BuildFormatIndex(*scope);
+    shown.Common.Char = UnsetCharFormat();
+    Click(rl::FontOfScope);
+    EXPECT_EQ(CharAttributeAt(0, 8, TCharAttr::Bold), 1);
+    EXPECT_EQ(CharAttributeAt(0, 12, TCharAttr::Bold), 0);
+
+    // The change cleared the index: the scope it named is gone until the next refresh.
+    const size_t historyBefore = doc.History.size();
+    Click(rl::FontOfScope);
+    EXPECT_EQ(doc.History.size(), historyBefore);
+}
+
 } // namespace
