@@ -1,6 +1,7 @@
 #include "commands/TableCommands.h"
 
 #include "commands/EditCommands.h"
+#include "commands/FormattingComparison.h"
 #include "commands/ObjectCommands.h"
 #include "commands/ObjectDialogServices.h"
 #include "documents/CommandTarget.h"
@@ -22,6 +23,9 @@
 #include <string>
 
 namespace {
+
+// The Reveal formatting page's "Compare formatting".
+constexpr int32_t cmCompareFormatting = 17005;
 
 // The limits the table dialogs keep to.
 constexpr int32_t MaxSplitCount = MaxTableCells;
@@ -333,6 +337,7 @@ bool HandlesTableCommand(int32_t commandId)
     case cmFindSimilarFont:
     case cmFindSimilarParagraph:
     case cmFindSimilarFontAndParagraph:
+    case cmCompareFormatting:
         return true;
     default:
         return false;
@@ -405,6 +410,9 @@ void RunTableCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
     case cmFindSimilarFontAndParagraph:
         doc.FindSimilarFormatting(commandId != cmFindSimilarParagraph,
                                   commandId != cmFindSimilarFont);
+        break;
+    case cmCompareFormatting:
+        StartFormattingComparison(doc);
         break;
     default:
         break;

@@ -10,14 +10,28 @@ std::string HyperBoxPlainText(std::string_view name)
     return RemoveControlBytes(name);
 }
 
-std::string MakeHyperBoxLink(int32_t id, std::string_view text)
+namespace {
+
+std::string LinkTo(std::string_view target, std::string_view text)
 {
     std::string link { static_cast<char>(hbm::Link), static_cast<char>(hbm::LinkTarget) };
-    link += std::to_string(id);
+    link += target;
     link += static_cast<char>(hbm::LinkTargetEnd);
     link += text;
     link += static_cast<char>(hbm::Link);
     return link;
+}
+
+} // namespace
+
+std::string MakeHyperBoxLink(int32_t id, std::string_view text)
+{
+    return LinkTo(std::to_string(id), text);
+}
+
+std::string MakeHyperBoxLink(int32_t id, int32_t argument, std::string_view text)
+{
+    return LinkTo(std::to_string(id) + ":" + std::to_string(argument), text);
 }
 
 int32_t HyperBoxNumber(std::string_view digits)

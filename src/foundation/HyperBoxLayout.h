@@ -42,6 +42,8 @@ std::string HyperBoxPlainText(std::string_view name);
 
 // The markup of one link: its opening, id and visible text (which may be a glyph code).
 std::string MakeHyperBoxLink(int32_t id, std::string_view text);
+// A link of two numbers, "id:argument" (an action and what it acts on).
+std::string MakeHyperBoxLink(int32_t id, int32_t argument, std::string_view text);
 
 // The index of the byte `closing` that ends a run starting at `from`, or the end of the text
 // when the run is not closed.

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/HeadingList.h"
+#include "model/TextPosition.h"
 
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 // What the Control Board's pages remember of each document, so that switching documents
 // brings each one's view back. Objects are named by ids (FieldTable) and resolved at use:
@@ -29,9 +31,6 @@ struct TPanelViewState
     int32_t CurrentIndexEntry { 0 };
     int32_t IndexFirstRow { 0 };
 
-    // Reveal formatting page: the keys of the report's items whose ranges are listed.
-    std::set<std::string> RevealExpandedKeys;
-
     // Styles page: the highlighted style (an index into the document's styles, -1 for
     // none) and the list view's first visible row. Lists page: the highlighted list (a
     // list id, 0 for none) and its first visible row.
@@ -39,4 +38,16 @@ struct TPanelViewState
     int32_t StyleFirstRow { 0 };
     int32_t CurrentList { 0 };
     int32_t ListFirstRow { 0 };
+
+    // Reveal formatting page: the formatting comparison's state (0 none, 1 waiting for
+    // the first fragment, 2 for the second, 3 showing the result) and its two recorded
+    // fragments, kept as ranges that later edits may leave past the text (clipped at
+    // use); the fragments the report's links name (a link's argument is an index here);
+    // the report's expanded item keys and its first visible line.
+    int32_t RevealCompareState { 0 };
+    std::vector<TTextRange> RevealFragment1;
+    std::vector<TTextRange> RevealFragment2;
+    std::vector<std::vector<TTextRange>> RevealLinkFragments;
+    std::set<std::string> RevealExpandedKeys;
+    int32_t RevealFirstLine { 0 };
 };

@@ -21,6 +21,7 @@
 #include "panels/ClipLibPanel.h"
 #include "panels/DocMap.h"
 #include "panels/IndexPanel.h"
+#include "panels/RevealPanel.h"
 #include "panels/SelPanel.h"
 #include "panels/StylePanel.h"
 #include "platform/ColorRef.h"
@@ -386,6 +387,8 @@ QWidget* TControlBoard::CreatePagePanel(int32_t page)
         return new TSelPanel(this);
     case bpStyles:
         return new TStylePanel(this);
+    case bpRevealFormatting:
+        return new TRevealPanel(this);
     case bpClipLibrary: {
         auto* clips = new TClipLibPanel(this);
         clips->Active = true;

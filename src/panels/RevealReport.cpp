@@ -262,17 +262,6 @@ std::string Number(int64_t value)
     return std::to_string(value);
 }
 
-std::string Link(int32_t action, std::string_view text)
-{
-    return "\001\002" + Number(action) + "\003" + std::string(text) + "\001";
-}
-
-std::string Link(int32_t action, int32_t argument, std::string_view text)
-{
-    return "\001\002" + Number(action) + ":" + Number(argument) + "\003" + std::string(text) +
-           "\001";
-}
-
 // A link carrying an item key as its payload.
 std::string KeyedLink(int32_t action, int32_t argument, std::string_view key, std::string_view text)
 {
@@ -442,7 +431,7 @@ void TRevealReportBuilder::Build()
 
     if (m_request.DirectCheckBox) {
         m_text += "\r";
-        m_text += Link(rlDirectOnly, m_direct ? "\t" : "\b");
+        m_text += MakeHyperBoxLink(rlDirectOnly, m_direct ? "\t" : "\b");
         m_text += "Report only direct formatting (i.e. the formatting that doesn't match the "
                   "formatting of the corresponding paragraph styles)";
     }
@@ -580,7 +569,7 @@ void TRevealReportBuilder::WriteExpandable(const TCompoundFragment& ranges, cons
     m_text += ":\r";
     for (int32_t j = 0; j < ranges.Count(); ++j) {
         const int32_t range = RangeArgument(ranges.Item(j));
-        m_text += "\r      " + Link(rlSelectRange, range, "#\v" + Number(j + 1) + "\v");
+        m_text += "\r      " + MakeHyperBoxLink(rlSelectRange, range, "#\v" + Number(j + 1) + "\v");
         m_text += Icon(changeIcon, range, GlyphChange);
         if (removeIcon != 0)
             m_text += Icon(removeIcon, range, GlyphRemove);
@@ -703,7 +692,7 @@ void TRevealReportBuilder::WriteScopeFormat(const TFormatCategory& category)
     if (description.empty())
         return;
     m_text += "\r" + std::string(Subject().Capital) + " is formatted with ";
-    m_text += Link(category.ScopeLink, description) + note + ".";
+    m_text += MakeHyperBoxLink(category.ScopeLink, description) + note + ".";
 }
 
 // The direct formatting of one style's paragraphs; false when nothing was written.
@@ -726,8 +715,8 @@ bool TRevealReportBuilder::WriteStyleBlock(const TFormatCategory& category, cons
         entries.erase(wide, entries.end());
     }
     const int32_t paragraphs = style.Paragraphs ? FragmentArgument(*style.Paragraphs) : -1;
-    m_text += BackColour(m_shade) + "\r\rThe \v" + Link(category.StyleLink, style.Name.Index, name);
-    m_text += "\v " + Link(rlSelectStyleParagraphs, paragraphs, "paragraphs");
+    m_text += BackColour(m_shade) + "\r\rThe \v" + MakeHyperBoxLink(category.StyleLink, style.Name.Index, name);
+    m_text += "\v " + MakeHyperBoxLink(rlSelectStyleParagraphs, paragraphs, "paragraphs");
     if (styleWide.empty()) {
         m_text += " include fragments with direct formatting:\r" + BackColour(m_panel) + "\r\023";
     } else {
@@ -735,7 +724,7 @@ bool TRevealReportBuilder::WriteStyleBlock(const TFormatCategory& category, cons
         const std::string description = Describe(category, styleWide, note);
         m_text += " are \f224\fentirely formatted\f\f with the following direct formatting:\r";
         m_text += BackColour(m_panel) + "\023\r\r";
-        m_text += Link(category.StyleWideLink, paragraphs, description) + note;
+        m_text += MakeHyperBoxLink(category.StyleWideLink, paragraphs, description) + note;
         m_text += Icon(category.RemoveIcon, paragraphs, GlyphRemove);
         m_text += Icon(category.IncludeIcon, paragraphs, GlyphInclude) + "\023";
         if (entries.empty())
@@ -792,7 +781,7 @@ void TRevealReportBuilder::WriteLine(const TFormatCategory& category,
         std::string(category.KeyPrefix) + "/" + HyperBoxPlainText(description) + "/" + styleName;
     const int32_t fragment = FragmentArgument(ranges);
     m_text += "\r" + KeyedLink(rlSelectFragment, fragment, key, FragmentCount(ranges.Count()));
-    m_text += " formatted with " + Link(category.LineLink, fragment, description) + note;
+    m_text += " formatted with " + MakeHyperBoxLink(category.LineLink, fragment, description) + note;
     if (m_listing) {
         m_text += Icon(category.RemoveIcon, fragment, GlyphRemove);
         m_text += Icon(category.IncludeIcon, fragment, GlyphInclude);
@@ -808,7 +797,7 @@ void TRevealReportBuilder::WriteStyles()
     if (m_atCaret) {
         const int32_t style = m_doc.Par(m_doc.Caret.Paragraph)->Format[StyleAttr];
         m_text += "\rThe text at the current cursor position is formatted with the \v";
-        m_text += Link(rlEditStyleAtCaret, style, StyleName(m_doc, style)) + "\v style.";
+        m_text += MakeHyperBoxLink(rlEditStyleAtCaret, style, StyleName(m_doc, style)) + "\v style.";
     } else {
         m_text += IncludesText();
         bool first = true;
@@ -823,7 +812,7 @@ void TRevealReportBuilder::WriteStyles()
             m_text += "\r" + KeyedLink(rlSelectFragment, fragment, key,
                                        FragmentCount(style.Paragraphs->Count()));
             m_text += " formatted with the " +
-                      Link(rlChooseStyle, fragment, "\v" + style.Name.Name + "\v") + " style";
+                      MakeHyperBoxLink(rlChooseStyle, fragment, "\v" + style.Name.Name + "\v") + " style";
             WriteExpandable(*style.Paragraphs, key, rlChooseStyleOfRange, 0);
         }
     }
@@ -846,13 +835,13 @@ void TRevealReportBuilder::WriteUnusedStyles()
         return;
     m_text += "\r\024";
     for (const TStyleName& style : unused) {
-        m_text += "\r\v" + Link(rlEditUnusedStyle, style.Index, style.Name) + "\v";
+        m_text += "\r\v" + MakeHyperBoxLink(rlEditUnusedStyle, style.Index, style.Name) + "\v";
         // The first style is every paragraph's fallback and cannot be deleted.
         if (style.Index != 0)
             m_text += Icon(rlDeleteStyle, style.Index, GlyphDelete);
     }
     if (unused.size() > 1 || unused.front().Index != 0)
-        m_text += "\r\r" + Link(rlDeleteUnusedStyles, "Delete all unused styles");
+        m_text += "\r\r" + MakeHyperBoxLink(rlDeleteUnusedStyles, "Delete all unused styles");
     m_text += "\024";
 }
 
@@ -882,7 +871,7 @@ void TRevealReportBuilder::WriteLanguage()
         const TLanguageEntry& only = languages.front();
         m_text += "\r" + std::string(Subject().Capital) + " is marked as belonging to the ";
         m_text +=
-            Link(rlScopeLanguage, SpellcheckerGlyph(only.Language) + only.Name) + " language.";
+            MakeHyperBoxLink(rlScopeLanguage, SpellcheckerGlyph(only.Language) + only.Name) + " language.";
         return;
     }
     std::stable_sort(languages.begin(), languages.end(),
@@ -898,7 +887,7 @@ void TRevealReportBuilder::WriteLanguage()
         m_text +=
             "\r" + KeyedLink(rlSelectFragment, fragment, key, FragmentCount(entry.Ranges->Count()));
         m_text += " associated with the " +
-                  Link(rlFragmentLanguage, fragment, SpellcheckerGlyph(entry.Language) + name) +
+                  MakeHyperBoxLink(rlFragmentLanguage, fragment, SpellcheckerGlyph(entry.Language) + name) +
                   " language";
         WriteExpandable(*entry.Ranges, key, rlRangeLanguage, 0);
     }
@@ -910,7 +899,7 @@ void TRevealReportBuilder::WriteObjects()
 {
     bool listed = false;
     const auto writeKind = [&](int32_t kind, int32_t count, int32_t action) {
-        m_text += "\r   " + Link(action, std::string(ObjectKindNames[static_cast<size_t>(kind)]) +
+        m_text += "\r   " + MakeHyperBoxLink(action, std::string(ObjectKindNames[static_cast<size_t>(kind)]) +
                                              ": \v" + Number(count) + "\v");
         listed = true;
     };
@@ -979,7 +968,7 @@ void TRevealReportBuilder::WriteFields(
             return LessIgnoringCase(a.first.first, b.first.first);
         });
         for (const auto& [type, count] : sorted)
-            m_text += "\r" + Link(rlSelectFields + type.second,
+            m_text += "\r" + MakeHyperBoxLink(rlSelectFields + type.second,
                                   type.first + ": \v" + Number(count) + "\v");
     }
     m_text += "\024";
