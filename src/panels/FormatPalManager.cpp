@@ -102,13 +102,16 @@ bool TFormatPalListBox::viewportEvent(QEvent* event)
         QToolTip::hideText();
         return true;
     }
-    // Wrapped to at most one and a half times the list's width.
+    // Names are text, never markup; a long description wraps at one and a half times the
+    // list's width.
     const int hintWidth = static_cast<int>(width() * HintWidthFactor);
-    QToolTip::showText(help->globalPos(),
-                       QStringLiteral("<p style='white-space:pre-wrap; max-width:%1px'>%2</p>")
-                           .arg(hintWidth)
-                           .arg(hint.toHtmlEscaped()),
-                       this);
+    const QString text =
+        fontMetrics().horizontalAdvance(hint) <= hintWidth
+            ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(hint.toHtmlEscaped())
+            : QStringLiteral("<table width=%1><tr><td>%2</td></tr></table>")
+                  .arg(hintWidth)
+                  .arg(hint.toHtmlEscaped());
+    QToolTip::showText(help->globalPos(), text, this);
     return true;
 }
 

@@ -83,7 +83,12 @@ protected:
         RecordedMessages.Answer() = mrYes;
         FontFormatClipboard().Present = false;
     }
-    ~FormatPaletteTest() override { FreeFormatPalette(); }
+    ~FormatPaletteTest() override
+    {
+        FreeFormatPalette();
+        FontFormatClipboard().Present = false;
+        ParFormatClipboard().Present = false;
+    }
 
     // Leaves entries of these names only.
     void Entries(const std::vector<std::string>& names)
