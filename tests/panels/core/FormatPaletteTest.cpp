@@ -1,11 +1,16 @@
 #include "panels/FormatPalette.h"
 
+#include "commands/CommandManager.h"
 #include "commands/PanelServices.h"
+#include "commands/TableCommands.h"
+#include "editing/EditingTestSupport.h"
+#include "editing/OperationTestSupport.h"
 #include "foundation/HotKeyText.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/SettingsStorage.h"
 #include "foundation/StringPrompt.h"
 #include "model/Doc.h"
+#include "model/DocumentHost.h"
 #include "model/FontManager.h"
 #include "model/FormatDescriptions.h"
 #include "model/StyleList.h"
@@ -318,6 +323,86 @@ TEST_F(FormatPaletteTest, HotKeysFindTheirEntry)
     EXPECT_EQ(FormatPaletteEntryOfKey(CtrlQ), 4);
     EXPECT_EQ(FormatPaletteEntryOfKey(MakeHotKey(hkCtrl, 'W')), 0);
     EXPECT_EQ(FormatPaletteEntryOfKey(0), 0);
+}
+
+// The palette as the board's services offer it to the commands.
+class TPaletteServices : public TPanelServices
+{
+public:
+    TPaletteServices() { SetPanelServices(this); }
+    ~TPaletteServices() override { SetPanelServices(nullptr); }
+    TPaletteServices(const TPaletteServices&) = delete;
+    TPaletteServices& operator=(const TPaletteServices&) = delete;
+
+    int32_t FormatPaletteCount() const override { return GetFormatPalette().EntryCount(); }
+    bool HasFormatPalette() const override { return true; }
+    void RunFormatPaletteCommand(int32_t commandId) override
+    {
+        GetFormatPalPage().RunCommand(commandId);
+    }
+};
+
+// The commands of the page run through the command manager on a document with text.
+class FormatPaletteCommandsTest : public EditingTest
+{
+protected:
+    FormatPaletteCommandsTest()
+    {
+        GetFormatPalette().LoadDefaults();
+        SetActiveDoc(&doc);
+        SetCommandManager(&manager);
+        manager.SetExecutor(TCommandRange::Objects, &executor);
+        Paragraphs({ "alpha beta" });
+    }
+    ~FormatPaletteCommandsTest() override
+    {
+        SetCommandManager(nullptr);
+        SetActiveDoc(nullptr);
+        FreeFormatPalette();
+        FontFormatClipboard().Present = false;
+        ParFormatClipboard().Present = false;
+    }
+
+    int32_t CharAttrAt(int32_t offset, TCharAttr attr)
+    {
+        TCharFormat format;
+        doc.GetCharFormatInPar(0, offset, format);
+        return format[attr];
+    }
+
+    TRecordingMainForm form;
+    TPaletteServices services;
+    TTableCommands executor;
+    TCommandManager manager;
+};
+
+TEST_F(FormatPaletteCommandsTest, ApplyingAnEntryFormatsTheSelectionAndKeepsIt)
+{
+    Select(0, 0, 0, 5);
+    GetFormatPalPage().SetHighlightedRow(4); // "Bold Red"
+    ASSERT_TRUE(manager.IsCommandEnabled(15835));
+    manager.ExecuteCommand(15835);
+    EXPECT_EQ(CharAttrAt(2, TCharAttr::Bold), 1);
+    EXPECT_EQ(CharAttrAt(2, TCharAttr::Color), 0x0000FF);
+    EXPECT_EQ(CharAttrAt(7, TCharAttr::Bold), 0);
+    EXPECT_TRUE(doc.HasSelection());
+    EXPECT_EQ(manager.Flags & TCommandManager::cfApplyingPaletteEntry, 0u);
+
+    // A hot key's entry applies the same way while text is selected.
+    UseFormatPaletteEntry(3); // "Italic"
+    EXPECT_EQ(CharAttrAt(2, TCharAttr::Italic), 1);
+}
+
+TEST_F(FormatPaletteCommandsTest, AnEmptyPaletteOffersOnlyItsAddCommand)
+{
+    GetFormatPalPage().SetHighlightedRow(0);
+    while (GetFormatPalette().EntryCount() > 0)
+        GetFormatPalette().DeleteEntry(1);
+    for (const int32_t command : { 15811, 15820, 15830, 15835 })
+        EXPECT_FALSE(manager.IsCommandEnabled(command)) << command;
+    ASSERT_TRUE(manager.IsCommandEnabled(15800));
+    manager.ExecuteCommand(15800);
+    EXPECT_EQ(EntryNames(GetFormatPalette()), (std::vector<std::string> { "Format 1" }));
 }
 
 TEST(StyleListMoveTest, LinksFollowTheStylesTheyName)
