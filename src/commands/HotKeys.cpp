@@ -1,6 +1,7 @@
 #include "commands/HotKeys.h"
 
 #include "commands/CommandManager.h"
+#include "commands/PanelServices.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
 #include "foundation/ByteOrder.h"
@@ -178,10 +179,9 @@ TDoc* ActiveDocWithWindow()
     return doc && doc->DocForm ? doc : nullptr;
 }
 
-// Stand-in until the Format Palette is built: no palette entry carries a key.
-bool FormatPaletteUsesKey(uint32_t /*key*/)
+bool FormatPaletteUsesKey(uint32_t key)
 {
-    return false;
+    return GetPanelServices().FormatPaletteEntryOfKey(key) != 0;
 }
 
 } // namespace
@@ -470,7 +470,11 @@ bool THotKeyManager::ApplyDocumentKey(TDoc& doc, uint32_t key)
         RunComplexCommand(doc, kind, parameter);
         return true;
     }
-    return FormatPaletteUsesKey(key);
+    TPanelServices& panels = GetPanelServices();
+    const int32_t entry = panels.FormatPaletteEntryOfKey(key);
+    if (entry != 0)
+        panels.UseFormatPaletteEntry(entry);
+    return entry != 0;
 }
 
 void THotKeyManager::RunComplexCommand(TDoc& doc, int32_t kind, const std::string& parameter)

@@ -28,7 +28,7 @@ bool FormatPaletteRule(const TEnableTest& test)
                (!panels.IsDefaultFormatPaletteLoaded() || test.Fail(drDefaultPaletteLoaded));
     case 15830:
         return panels.FormatPaletteCount() > 0 || test.Fail(drFormatPaletteEmpty);
-    default: // 15810, 15820, 15835
+    default: // 15810-15814, 15820, 15835
         return test.NotBrush() &&
                (panels.FormatPaletteCount() > 0 || test.Fail(drFormatPaletteEmpty));
     }
@@ -242,6 +242,10 @@ bool ObjectsAndTablesRule(TEnableTest& test)
     switch (id) {
     case 15800:
     case 15810:
+    case 15811:
+    case 15812:
+    case 15813:
+    case 15814:
     case 15820:
     case 15825:
     case 15830:

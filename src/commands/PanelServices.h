@@ -53,6 +53,13 @@ public:
     virtual bool CanShiftDocMapLevels(int32_t /*delta*/) const { return false; }
     // Format Palette page: repaints its list when the page exists.
     virtual void InvalidateFormatPaletteList() {}
+    // The Format Palette: whether it can be used; runs one of its commands
+    // (IsFormatPaletteCommand); the entry that carries a hot key (0 for none); an entry
+    // used by its hot key (applied, or loaded into the Format Brush).
+    virtual bool HasFormatPalette() const { return false; }
+    virtual void RunFormatPaletteCommand(int32_t /*commandId*/) {}
+    virtual int32_t FormatPaletteEntryOfKey(uint32_t /*key*/) { return 0; }
+    virtual void UseFormatPaletteEntry(int32_t /*entry*/) {}
     // Clip Library page: the file names (without folder) in its selected clip folder, and
     // the file name of its selected clip (empty for none).
     virtual std::vector<std::string> ClipFolderFileNames() const { return {}; }
@@ -107,6 +114,10 @@ public:
     // is not shown.
     virtual std::string ShownClipFolder() const { return {}; }
 };
+
+// The Format Palette commands that the palette runs, with or without a document: add,
+// edit (font, paragraph, name, hot key), delete, restore, load into the brush, apply.
+bool IsFormatPaletteCommand(int32_t commandId);
 
 // The panels' services; a do-nothing table until the panels register theirs.
 TPanelServices& GetPanelServices();

@@ -4,6 +4,7 @@
 #include "commands/FormattingComparison.h"
 #include "commands/ObjectCommands.h"
 #include "commands/ObjectDialogServices.h"
+#include "commands/PanelServices.h"
 #include "documents/CommandTarget.h"
 #include "documents/DocDispatcher.h"
 #include "editing/OperationRequests.h"
@@ -421,6 +422,8 @@ void RunTableCommand(TCommandManager& manager, TDoc& doc, int32_t commandId)
 
 bool TTableCommands::Handles(int32_t commandId) const
 {
+    if (IsFormatPaletteCommand(commandId))
+        return GetPanelServices().HasFormatPalette();
     return HandlesObjectCommand(commandId) || HandlesPageCommand(commandId) ||
            HandlesTableCommand(commandId);
 }
@@ -429,7 +432,10 @@ bool TTableCommands::Handles(int32_t commandId) const
 // first; whatever it did, the interface is refreshed afterwards.
 void TTableCommands::Execute(TCommandManager& manager, int32_t commandId)
 {
-    if (TDoc* doc = GetCommandTargetDocument()) {
+    if (IsFormatPaletteCommand(commandId)) {
+        // The palette's own document is edited, with or without an open document.
+        GetPanelServices().RunFormatPaletteCommand(commandId);
+    } else if (TDoc* doc = GetCommandTargetDocument()) {
         doc->AccountEditingTime();
         doc->EndMultiSelectionOvertype();
         if (HandlesObjectCommand(commandId))

@@ -34,6 +34,8 @@ constexpr TBorrowedPicture BorrowedPictures[] = {
     // look as the commands they stand beside.
     { 4530, 4500 },   { 4537, 4531 },   { 5301, 5300 },   { 5316, 4535 },   { 5320, 4500 },
     { 5354, 3340 },   { 5205, 3200 },   { 5213, 3340 },   { 5215, 640 },
+    // The Format Palette page: add, edit, delete, load into the brush, apply.
+    { 15800, 100 },   { 15810, 5210 },  { 15820, 3200 },  { 15830, 702 },   { 15835, 16180 },
 };
 
 constexpr size_t ImageIdBytes = sizeof(uint32_t);

@@ -38,20 +38,14 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 9561 }, // list format
     // Font: the language dialog.
     TUnbuiltCommand { 12445 }, // Default Language
-    // Sections and templates; the Format Palette's editor.
+    // Sections and templates.
     TUnbuiltCommand { 15500 }, // apply a document template
     TUnbuiltCommand { 15643 }, // section properties
-    TUnbuiltCommand { 15811 }, // Format Palette: font of a format
-    TUnbuiltCommand { 15812 }, // paragraph of a format
-    TUnbuiltCommand { 15813 }, // name of a format
-    TUnbuiltCommand { 15814 }, // hot key of a format
     // Help: the update check.
     TUnbuiltCommand { 101210 }, // Check for Updates
     // The Control Board's page buttons of the pages still to come: the board shows no page.
     TUnbuiltCommand { 150233, Placeholder }, // Sections page
     TUnbuiltCommand { 150235, Placeholder }, // Lists page
-    TUnbuiltCommand { 150236, Placeholder }, // Reveal formatting page
-    TUnbuiltCommand { 150238, Placeholder }, // Format Palette page
 };
 
 constexpr bool IsOrdered()

@@ -20,7 +20,7 @@
 #include "model/PushedFlags.h"
 #include "model/TableRow.h"
 #include "model/VarCommandParam.h"
-#include "panels/FormatPalManager.h"
+#include "panels/FormatPalette.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
@@ -129,7 +129,7 @@ bool TDocFormCore::ToolClick(const TMouseInput& mouse)
         if (HasTextPosition(hit)) {
             TCharFormat format;
             m_doc.GetCharFormatAt(hit.CaretPos, format);
-            GetFormatPalManager().AddFormat(&format);
+            GetFormatPalPage().AddFormat(&format);
             ExecuteCommand(cmFirstMouseMode + mtNormal);
         }
         return true;

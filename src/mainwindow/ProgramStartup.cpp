@@ -60,6 +60,7 @@
 #include "model/SharedManagers.h"
 #include "panels/FindReplaceForm.h"
 #include "panels/BoardServices.h"
+#include "panels/FormatPalette.h"
 #include "platform/LocalInstanceChannel.h"
 #include "platform/TerminationSignals.h"
 #include "services/SoundManager.h"
@@ -419,6 +420,8 @@ void TProgramStartup::FreeAll()
     UninstallRoduzIdodPopup();
     m_fileDialogs.reset();
     m_mainForm.reset();
+    // Saved with the options; its document goes while the managers it uses are there.
+    FreeFormatPalette();
     TAutocorrectManager::Destroy();
     RemoveHyphenationSettingsHook();
     if (m_toolbars) {

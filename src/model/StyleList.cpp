@@ -202,6 +202,35 @@ void TStyleList::Delete(int32_t index)
         (*this)[i].ParDiffs[TParAttr::Style] = i;
 }
 
+void TStyleList::Move(int32_t from, int32_t to)
+{
+    if (!Find(from) || !Find(to) || from == to)
+        return;
+    // Where each old index lands once the style at from stands at to.
+    const auto moved = [from, to](int32_t index) {
+        if (index == from)
+            return to;
+        if (from < to && index > from && index <= to)
+            return index - 1;
+        if (to < from && index >= to && index < from)
+            return index + 1;
+        return index;
+    };
+    for (const std::unique_ptr<TStyle>& style : m_styles) {
+        if (Find(style->BasedOn))
+            style->BasedOn = moved(style->BasedOn);
+        if (Find(style->NextStyle))
+            style->NextStyle = moved(style->NextStyle);
+    }
+    const auto first = m_styles.begin();
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+    for (int32_t i = std::min(from, to); i <= std::max(from, to); ++i)
+        (*this)[i].ParDiffs[TParAttr::Style] = i;
+}
+
 void TStyleList::Assign(const TStyleList& other)
 {
     if (&other == this)

@@ -73,6 +73,9 @@ public:
     // Styles based on the deleted one take its based-on style; links to it as next
     // style go to "Normal" (index 0). The paragraphs of documents are not touched.
     void Delete(int32_t index);
+    // Moves the style to another place, the styles between shifting by one; based-on and
+    // next-style links follow the styles they name. Nothing when either index is outside.
+    void Move(int32_t from, int32_t to);
     // Replaces every style by a copy of the other list's.
     void Assign(const TStyleList& other);
     // Imports the requested styles with the based-on and next styles they need.

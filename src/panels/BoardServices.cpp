@@ -8,11 +8,14 @@
 #include "model/Doc.h"
 #include "model/DocumentHost.h"
 #include "model/Field.h"
+#include "model/MainFormServices.h"
 #include "panels/BookmarkPanel.h"
 #include "panels/ClipLibPanel.h"
 #include "panels/ControlBoard.h"
 #include "panels/DocMap.h"
 #include "panels/FindReplaceForm.h"
+#include "panels/FormatPalManager.h"
+#include "panels/FormatPalette.h"
 #include "panels/IndexPanel.h"
 #include "panels/SelPanel.h"
 #include "panels/StylePanel.h"
@@ -36,7 +39,8 @@ TBoardServices::TBoardServices(TFindReplaceForm* findReplace, TControlBoardHost*
     : m_findReplace(findReplace),
       m_host(host),
       m_panelsBefore(InstalledServiceTable<TPanelServices>()),
-      m_viewBefore(InstalledServiceTable<TViewServices>())
+      m_viewBefore(InstalledServiceTable<TViewServices>()),
+      m_paletteKeys(std::make_unique<TFormatPaletteKeys>())
 {
     SetPanelServices(this);
     SetViewServices(this);
@@ -90,6 +94,40 @@ TClipLibPanel* TBoardServices::ClipPanel() const
 {
     const TControlBoard* board = Board();
     return board ? board->ClipLibPanel() : nullptr;
+}
+
+// --- Format Palette ---------------------------------------------------------------------------
+
+int32_t TBoardServices::FormatPaletteCount() const
+{
+    return GetFormatPalette().EntryCount();
+}
+
+bool TBoardServices::IsDefaultFormatPaletteLoaded() const
+{
+    return !GetFormatPalette().Changed();
+}
+
+void TBoardServices::InvalidateFormatPaletteList()
+{
+    if (TMainFormServices* mainForm = GetMainForm())
+        if (TPanelRefreshFlags* flags = mainForm->PanelRefreshFlags())
+            flags->PaletteRepaint = true;
+}
+
+void TBoardServices::RunFormatPaletteCommand(int32_t commandId)
+{
+    GetFormatPalPage().RunCommand(commandId);
+}
+
+int32_t TBoardServices::FormatPaletteEntryOfKey(uint32_t key)
+{
+    return ::FormatPaletteEntryOfKey(key);
+}
+
+void TBoardServices::UseFormatPaletteEntry(int32_t entry)
+{
+    ::UseFormatPaletteEntry(entry);
 }
 
 // --- Bookmarks, Index and Selection pages -------------------------------------------------

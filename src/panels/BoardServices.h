@@ -3,11 +3,14 @@
 #include "commands/PanelServices.h"
 #include "commands/ViewServices.h"
 
+#include <memory>
+
 class TBookmarkPanel;
 class TClipLibPanel;
 class TControlBoard;
 class TDocMap;
 class TFindReplaceForm;
+class TFormatPaletteKeys;
 class TIndexPanel;
 class TSelPanel;
 class TStylePanel;
@@ -81,6 +84,15 @@ public:
     std::string SelectedClipFileName() const override;
     std::string ShownClipFolder() const override;
 
+    // --- Format Palette ------------------------------------------------------------------
+    int32_t FormatPaletteCount() const override;
+    bool IsDefaultFormatPaletteLoaded() const override;
+    void InvalidateFormatPaletteList() override;
+    bool HasFormatPalette() const override { return true; }
+    void RunFormatPaletteCommand(int32_t commandId) override;
+    int32_t FormatPaletteEntryOfKey(uint32_t key) override;
+    void UseFormatPaletteEntry(int32_t entry) override;
+
     // --- Find and Replace window --------------------------------------------------------
     bool HasFindReplace() const override;
     void ShowFindReplace(int32_t tab) override;
@@ -126,4 +138,6 @@ private:
     TControlBoardHost* m_host { nullptr };
     TPanelServices* m_panelsBefore { nullptr };
     TViewServices* m_viewBefore { nullptr };
+    // The palette's keys for the hot-key dialogs, there as long as the services are.
+    std::unique_ptr<TFormatPaletteKeys> m_paletteKeys;
 };

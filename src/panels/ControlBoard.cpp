@@ -20,6 +20,7 @@
 #include "panels/BookmarkPanel.h"
 #include "panels/ClipLibPanel.h"
 #include "panels/DocMap.h"
+#include "panels/FormatPalManager.h"
 #include "panels/IndexPanel.h"
 #include "panels/RevealPanel.h"
 #include "panels/SelPanel.h"
@@ -398,8 +399,10 @@ QWidget* TControlBoard::CreatePagePanel(int32_t page)
                 flags->ClipLibraryChanged = true;
         return clips;
     }
+    case bpFormatPalette:
+        return new TFormatPalManager(this);
     default:
-        // The Sections, Styles, Lists, Reveal formatting and Format Palette pages come later.
+        // The Sections, Styles, Lists and Reveal formatting pages come later.
         return nullptr;
     }
 }
