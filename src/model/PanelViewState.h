@@ -26,4 +26,11 @@ struct TPanelViewState
     // Index page: the highlighted index entry (a field id, 0 for none), its first row.
     int32_t CurrentIndexEntry { 0 };
     int32_t IndexFirstRow { 0 };
+
+    // Sections page: the target section, which the page highlights and the section
+    // commands act on (a section id, 0 for none), the list's first visible row and the
+    // report's first visible line.
+    int32_t TargetSection { 0 };
+    int32_t SectionFirstRow { 0 };
+    int32_t SectionReportTopLine { 0 };
 };

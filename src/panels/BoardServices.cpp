@@ -14,6 +14,7 @@
 #include "panels/DocMap.h"
 #include "panels/FindReplaceForm.h"
 #include "panels/IndexPanel.h"
+#include "panels/SectionPanel.h"
 #include "panels/SelPanel.h"
 
 namespace {
@@ -35,7 +36,8 @@ TBoardServices::TBoardServices(TFindReplaceForm* findReplace, TControlBoardHost*
     : m_findReplace(findReplace),
       m_host(host),
       m_panelsBefore(InstalledServiceTable<TPanelServices>()),
-      m_viewBefore(InstalledServiceTable<TViewServices>())
+      m_viewBefore(InstalledServiceTable<TViewServices>()),
+      m_sectionsPage(std::make_unique<TSectionsPageBoardServices>(host))
 {
     SetPanelServices(this);
     SetViewServices(this);
@@ -77,6 +79,12 @@ TSelPanel* TBoardServices::SelPanel() const
 {
     const TControlBoard* board = Board();
     return board ? board->SelPanel() : nullptr;
+}
+
+TSectionPanel* TBoardServices::SectionPanel() const
+{
+    const TControlBoard* board = Board();
+    return board ? board->SectionPanel() : nullptr;
 }
 
 TClipLibPanel* TBoardServices::ClipPanel() const
@@ -189,6 +197,12 @@ std::vector<TField*> TBoardServices::ChosenLockedFragments() const
 {
     const TSelPanel* panel = SelPanel();
     return panel ? panel->ChosenLockedFragments() : std::vector<TField*> {};
+}
+
+int32_t TBoardServices::HighlightedSection() const
+{
+    const TSectionPanel* panel = SectionPanel();
+    return panel ? panel->HighlightedSection() : -1;
 }
 
 // --- The document map -----------------------------------------------------------------------

@@ -3,12 +3,16 @@
 #include "commands/PanelServices.h"
 #include "commands/ViewServices.h"
 
+#include <memory>
+
 class TBookmarkPanel;
 class TClipLibPanel;
 class TControlBoard;
 class TDocMap;
 class TFindReplaceForm;
 class TIndexPanel;
+class TSectionPanel;
+class TSectionsPageBoardServices;
 class TSelPanel;
 
 // Where the board's services find the Control Board: the main window, which makes the
@@ -61,6 +65,8 @@ public:
     bool HasSelectedLockedFragment() const override;
     std::vector<TField*> ChosenLockedFragments() const override;
 
+    int32_t HighlightedSection() const override;
+
     // --- The document map ------------------------------------------------------------
     bool IsDocMapShown() const override;
     int32_t DocMapItemCount() const override;
@@ -110,6 +116,7 @@ protected:
     virtual TBookmarkPanel* BookmarkPanel() const;
     virtual TIndexPanel* IndexPanel() const;
     virtual TSelPanel* SelPanel() const;
+    virtual TSectionPanel* SectionPanel() const;
     virtual TClipLibPanel* ClipPanel() const;
 
 private:
@@ -120,4 +127,6 @@ private:
     TControlBoardHost* m_host { nullptr };
     TPanelServices* m_panelsBefore { nullptr };
     TViewServices* m_viewBefore { nullptr };
+    // The Sections page as the section commands see it.
+    std::unique_ptr<TSectionsPageBoardServices> m_sectionsPage;
 };

@@ -21,6 +21,7 @@
 #include "panels/ClipLibPanel.h"
 #include "panels/DocMap.h"
 #include "panels/IndexPanel.h"
+#include "panels/SectionPanel.h"
 #include "panels/SelPanel.h"
 #include "platform/ColorRef.h"
 
@@ -383,6 +384,8 @@ QWidget* TControlBoard::CreatePagePanel(int32_t page)
         return new TIndexPanel(this);
     case bpSelection:
         return new TSelPanel(this);
+    case bpSections:
+        return new TSectionPanel(this);
     case bpClipLibrary: {
         auto* clips = new TClipLibPanel(this);
         clips->Active = true;
@@ -393,7 +396,7 @@ QWidget* TControlBoard::CreatePagePanel(int32_t page)
         return clips;
     }
     default:
-        // The Sections, Styles, Lists, Reveal formatting and Format Palette pages come later.
+        // The Styles, Lists, Reveal formatting and Format Palette pages come later.
         return nullptr;
     }
 }
@@ -426,6 +429,11 @@ TIndexPanel* TControlBoard::IndexPanel() const
 TSelPanel* TControlBoard::SelPanel() const
 {
     return static_cast<TSelPanel*>(PagePanel(bpSelection));
+}
+
+TSectionPanel* TControlBoard::SectionPanel() const
+{
+    return static_cast<TSectionPanel*>(PagePanel(bpSections));
 }
 
 TClipLibPanel* TControlBoard::ClipLibPanel() const

@@ -19,6 +19,7 @@ class TCommandBar;
 class TCommandBarButton;
 class TDocMap;
 class TIndexPanel;
+class TSectionPanel;
 class TSelPanel;
 
 // The Control Board: the side panel docked at the left or right of the main window, with
@@ -68,6 +69,7 @@ public:
     TBookmarkPanel* BookmarkPanel() const;
     TIndexPanel* IndexPanel() const;
     TSelPanel* SelPanel() const;
+    TSectionPanel* SectionPanel() const;
     TClipLibPanel* ClipLibPanel() const;
     // The container a page panel fills.
     QWidget& Container(int32_t page) const { return *m_containers[static_cast<size_t>(page)]; }

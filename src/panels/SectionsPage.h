@@ -1,0 +1,107 @@
+#pragma once
+
+#include "model/TextPosition.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TDoc;
+
+// The rules of the Sections page of the Control Board, apart from its widgets: which
+// section the page highlights, what its list and report show, and what the report's
+// links do to the document.
+
+// The identifiers of the report's links.
+enum TSectionLink : int32_t
+{
+    slLastCategory = 5, // 0-5: expand or collapse that category
+    slBreakBefore = 6,
+    slBreakAfter = 7,
+    slColumns = 8,
+    slPaper = 9,
+    slMargins = 10,
+    slMirrorMargins = 11,
+    slSuppressEndnotes = 12,
+    slFootnoteSeparators = 13,
+    slEndnoteSeparators = 14,
+    slPageNumbering = 15,
+    slFirstHeaderFooter = 16, // 16 + 4 x slot + action, up to 39
+    slLastHeaderFooter = 39,
+    slDifferentFirstPage = 40,
+    slDifferentOddEven = 41,
+    slFootnoteOptions = 42,
+    slEndnoteOptions = 43,
+    slFirstSection = 44, // 44 + n: highlight section n
+};
+
+// What a header/footer link does to its slot.
+enum THeaderFooterAction : int32_t
+{
+    hfaCreate = 0,
+    hfaView = 1,
+    hfaCreateOwn = 2, // a copy of the one the section inherits
+    hfaDelete = 3,
+};
+
+// The cursor numbers over links: the arrow over check boxes and category buttons, the
+// pointing hand over the rest.
+inline constexpr int32_t ArrowLinkCursor = 1;
+inline constexpr int32_t HandLinkCursor = 20;
+int32_t SectionLinkCursor(int32_t linkId);
+std::string SectionLinkHint(int32_t linkId);
+
+// The text of a list row ("Section %d", numbered from 1).
+std::string SectionRowText(int32_t row);
+// The report when no section is highlighted.
+extern const char* const NoSectionReport;
+
+// The section the page and the section commands act on: an index into the document's
+// sections, -1 when none (or when the remembered one is gone).
+int32_t TargetSection(TDoc& doc);
+void SetTargetSection(TDoc& doc, int32_t section);
+
+// What the page shows: its rows (the sections' ids, in order), the highlighted row, the
+// first visible row and the report.
+struct TSectionsPageView
+{
+    std::vector<int32_t> SectionIds;
+    int32_t Highlight { -1 };
+    int32_t FirstRow { 0 };
+    std::string Report;
+
+    bool operator==(const TSectionsPageView&) const = default;
+};
+
+// What the page should show now, given what it shows and how many rows its list has room
+// for; sectionsChanged forces the rows to be read again. The highlight follows the target
+// section, else the one section the caret (or the selection) is in, which becomes the
+// target. The document's remembered first row is kept up to date.
+TSectionsPageView ReadSectionsPage(TDoc& doc, int32_t visibleRows);
+// Whether the list must be filled again to show the view.
+bool SectionRowsDiffer(const TSectionsPageView& shown, const TSectionsPageView& wanted);
+
+// The range that hovering over a row previews: the section from its first paragraph to
+// the end of its last; false when there is no such row, or when the caret (the one a
+// running preview saved) is inside it, so that nothing needs showing.
+bool SectionRowPreviewRange(TDoc& doc, int32_t row, TTextRange& range);
+
+// What the link actions need of the widgets.
+struct TSectionLinkHost
+{
+    // Pops up the "SECTBREAK" menu where the link was clicked (the caret is on the break).
+    std::function<void()> PopUpBreakMenu;
+    // Shows a laid-out document in the preview window; the document is freed afterwards.
+    std::function<void(TDoc& preview)> ShowPreview;
+};
+
+// Runs a link of the report of the section. Links that name a section or a slot the
+// document no longer has (the report was laid out before an undo) do nothing. Changes to
+// sections are one undoable "format sections" step each.
+void RunSectionLink(TDoc& doc, int32_t section, int32_t linkId, const TSectionLinkHost& host);
+
+// The commands of the report's pop-up menu: all categories expanded, or all collapsed.
+inline constexpr int32_t ExpandAllCommand = 6590;
+inline constexpr int32_t CollapseAllCommand = 6591;
+void RunSectionReportCommand(int32_t commandId);
