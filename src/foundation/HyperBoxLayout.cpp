@@ -10,6 +10,16 @@ std::string HyperBoxPlainText(std::string_view name)
     return RemoveControlBytes(name);
 }
 
+std::string MakeHyperBoxLink(int32_t id, std::string_view text)
+{
+    std::string link { static_cast<char>(hbm::Link), static_cast<char>(hbm::LinkTarget) };
+    link += std::to_string(id);
+    link += static_cast<char>(hbm::LinkTargetEnd);
+    link += text;
+    link += static_cast<char>(hbm::Link);
+    return link;
+}
+
 int32_t HyperBoxNumber(std::string_view digits)
 {
     int64_t value = 0;

@@ -40,6 +40,9 @@ inline constexpr int32_t Indent2Width = 22;
 // markup commands (a style named with byte 1 would open a link), so they are left out.
 std::string HyperBoxPlainText(std::string_view name);
 
+// The markup of one link: its opening, id and visible text (which may be a glyph code).
+std::string MakeHyperBoxLink(int32_t id, std::string_view text);
+
 // The index of the byte `closing` that ends a run starting at `from`, or the end of the text
 // when the run is not closed.
 int32_t HyperBoxRunEnd(std::string_view markup, int32_t from, uint8_t closing);

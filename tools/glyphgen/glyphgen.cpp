@@ -180,6 +180,55 @@ void SpellMark(QPainter& p)
     Check(p, Green, 7, 6);
 }
 
+// Removing direct formatting: an eraser over a line of text.
+void Eraser(QPainter& p)
+{
+    p.setPen(Grey);
+    p.drawLine(7, 15, 15, 15);
+    p.setPen(Outline);
+    p.setBrush(QColor(240, 150, 170));
+    p.drawPolygon(QPolygon({ QPoint(1, 10), QPoint(5, 6), QPoint(9, 10), QPoint(5, 14) }));
+    p.setBrush(LightGrey);
+    p.drawPolygon(QPolygon({ QPoint(5, 6), QPoint(10, 1), QPoint(14, 5), QPoint(9, 10) }));
+}
+
+// Changing through a dialog: a small window with a pencil.
+void DialogWithPencil(QPainter& p)
+{
+    p.setPen(Outline);
+    p.setBrush(Qt::white);
+    p.drawRect(0, 1, 12, 11);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Blue);
+    p.drawRect(1, 2, 11, 2);
+    Lines(p, 2, 6, 6);
+    p.setPen(QPen(Orange, 2));
+    p.drawLine(9, 13, 14, 8);
+    p.setPen(Outline);
+    p.drawPoint(7, 15);
+    p.drawPoint(8, 14);
+}
+
+void DeleteCross(QPainter& p)
+{
+    p.setPen(QPen(Red, 2));
+    p.drawLine(4, 4, 11, 11);
+    p.drawLine(11, 4, 4, 11);
+}
+
+// Including formatting into the style: an arrow into a sheet.
+void IntoStyle(QPainter& p)
+{
+    p.setPen(Outline);
+    p.setBrush(Qt::white);
+    p.drawRect(7, 1, 8, 14);
+    Lines(p, 9, 4, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Green);
+    p.drawRect(0, 7, 3, 3);
+    p.drawPolygon(QPolygon({ QPoint(3, 4), QPoint(7, 8), QPoint(3, 12) }));
+}
+
 void Box(QPainter& p, bool plus)
 {
     p.setPen(Outline);
@@ -306,8 +355,21 @@ void DrawGlyph(QPainter& p, int index)
     case 16:
         Padlock(p);
         break;
-    case 17:
+    case 17: // a language with a spell checker
+    case 18: // the same, where the spell checker is available
         SpellMark(p);
+        break;
+    case 19:
+        Eraser(p);
+        break;
+    case 20:
+        DialogWithPencil(p);
+        break;
+    case 21:
+        DeleteCross(p);
+        break;
+    case 22:
+        IntoStyle(p);
         break;
     case 23:
         Box(p, true);
@@ -318,7 +380,7 @@ void DrawGlyph(QPainter& p, int index)
     default:
         if (index >= 25)
             SpellState(p, index);
-        break; // 18 to 22 have no use yet and stay empty
+        break;
     }
 }
 
