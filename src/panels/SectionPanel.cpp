@@ -268,12 +268,14 @@ void TSectionPanel::ClickLink(int32_t linkId)
     const int32_t section = HighlightedSection();
     // The section dialogs open on the tab the link names, and the Columns dialog's
     // remembered scope comes back after the board's "This section".
-    if (linkId == slPaper || linkId == slMargins) {
-        RememberedPageSettingsTab() = linkId == slPaper ? PageFormatTab : MarginsTab;
+    if (linkId == SectionLinkId(TSectionReportLink::Paper) ||
+        linkId == SectionLinkId(TSectionReportLink::Margins)) {
+        RememberedPageSettingsTab() =
+            linkId == SectionLinkId(TSectionReportLink::Paper) ? PageFormatTab : MarginsTab;
         RunSectionLink(*doc, section, linkId, host);
         return;
     }
-    if (linkId == slColumns) {
+    if (linkId == SectionLinkId(TSectionReportLink::Columns)) {
         const TPreset scope(RememberedColumnsScope(), atThisSection);
         RunSectionLink(*doc, section, linkId, host);
         return;

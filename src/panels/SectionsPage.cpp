@@ -32,8 +32,9 @@
 
 namespace {
 
-constexpr int32_t CategoryCount = 6;
-constexpr int32_t AllCategories = (1 << CategoryCount) - 1;
+using enum TSectionReportLink;
+
+constexpr int32_t AllCategories = (1 << SectionReportCategoryCount) - 1;
 constexpr int32_t ActionsPerSlot = 4;
 constexpr uint8_t PageLayoutView = 0;
 constexpr int32_t HeaderStyleType = 31;
@@ -213,12 +214,13 @@ void ShowBreakMenu(TDoc& doc, int32_t index, int32_t linkId, const TSectionLinkH
     TSection& section = *doc.SortedSections[static_cast<size_t>(index)];
     const bool last = index + 1 == static_cast<int32_t>(doc.SortedSections.size());
     // The first section has no break before it, the last none after it.
-    if ((linkId == slBreakBefore && index == 0) || (linkId == slBreakAfter && last))
+    if ((linkId == SectionLinkId(BreakBefore) && index == 0) ||
+        (linkId == SectionLinkId(BreakAfter) && last))
         return;
     if (doc.EditedHeaderFooter)
         ExecuteCommand(cmEndHeaderFooterEditing);
     const int32_t paragraph =
-        linkId == slBreakBefore ? section.FirstParagraph - 1 : section.LastParagraph;
+        linkId == SectionLinkId(BreakBefore) ? section.FirstParagraph - 1 : section.LastParagraph;
     doc.SetCursorPos(paragraph, doc.Par(paragraph)->Length() - 1, INT_MAX, TDoc::scRemoveSelection);
     doc.ScrollCaretIntoView(TDoc::svNearTop);
     SetTargetSection(doc, index);
@@ -227,13 +229,6 @@ void ShowBreakMenu(TDoc& doc, int32_t index, int32_t linkId, const TSectionLinkH
 }
 
 // --- Headers and footers ---------------------------------------------------------------
-
-bool IsEmptyContainer(TDoc& doc, TField* container)
-{
-    const TTextRange range = doc.GetFieldRange(container);
-    return range.Start.Paragraph == LastCoveredParagraph(range) &&
-           doc.Par(range.Start.Paragraph)->Length() <= 1;
-}
 
 // The nearest section before the one at index that has a container of its own in the
 // slot; nullptr when none has.
@@ -367,7 +362,7 @@ void ViewUnusedContainer(TDoc& doc, int32_t index, int32_t slot, TField* contain
     const std::string sectionNumber = Number(index + 1);
     const std::string explanation = FormatMessageText(
         NoPageForView, { ContainerWord(slot), ContainerWord(slot), sectionNumber });
-    if (IsEmptyContainer(doc, container)) {
+    if (IsEmptyHeaderFooter(doc, *container)) {
         ShowInformation(explanation);
         return;
     }
@@ -409,8 +404,8 @@ bool ConfirmPageKind(TDoc& doc, int32_t index, int32_t slot)
 
 void RunHeaderFooterLink(TDoc& doc, int32_t index, int32_t linkId, const TSectionLinkHost& host)
 {
-    const int32_t slot = (linkId - slFirstHeaderFooter) / ActionsPerSlot;
-    const int32_t action = (linkId - slFirstHeaderFooter) % ActionsPerSlot;
+    const int32_t slot = (linkId - SectionLinkId(HeaderFooter)) / ActionsPerSlot;
+    const int32_t action = (linkId - SectionLinkId(HeaderFooter)) % ActionsPerSlot;
     TSection& section = *doc.SortedSections[static_cast<size_t>(index)];
     TField* own = section.HeadersFooters[static_cast<size_t>(slot)];
     const bool create = action == hfaCreate || action == hfaCreateOwn;
@@ -427,7 +422,7 @@ void RunHeaderFooterLink(TDoc& doc, int32_t index, int32_t linkId, const TSectio
     }
     if (action == hfaCreate && !ConfirmPageKind(doc, index, slot))
         return;
-    if (action == hfaView && own == doc.EditedHeaderFooter) {
+    if (action == hfaViewEdit && own == doc.EditedHeaderFooter) {
         doc.ScrollToHeaderFooter();
         RequestUpdate();
         return;
@@ -451,7 +446,7 @@ void RunHeaderFooterLink(TDoc& doc, int32_t index, int32_t linkId, const TSectio
             NoPageForNew, { ContainerWord(slot), Number(index + 1), Number(index + 1) }));
         return;
     }
-    if (action == hfaView)
+    if (action == hfaViewEdit)
         ViewUnusedContainer(doc, index, slot, container, host);
 }
 
@@ -461,45 +456,46 @@ const char* const NoSectionReport = "\016<No section selected>";
 
 int32_t SectionLinkCursor(int32_t linkId)
 {
-    const bool toggles = (linkId >= 0 && linkId <= slLastCategory) ||
-                         (linkId >= slMirrorMargins && linkId <= slEndnoteSeparators) ||
-                         linkId == slDifferentFirstPage || linkId == slDifferentOddEven;
+    const bool toggles =
+        (linkId >= 0 && linkId <= SectionReportCategoryCount - 1) ||
+        (linkId >= SectionLinkId(MirrorMargins) && linkId <= SectionLinkId(EndnoteSeparators)) ||
+        linkId == SectionLinkId(DifferentFirstPage) || linkId == SectionLinkId(DifferentOddEven);
     return toggles ? ArrowLinkCursor : HandLinkCursor;
 }
 
 std::string SectionLinkHint(int32_t linkId)
 {
     switch (linkId) {
-    case slBreakBefore:
-    case slBreakAfter:
+    case SectionLinkId(BreakBefore):
+    case SectionLinkId(BreakAfter):
         return "Click to change break type";
-    case slColumns:
+    case SectionLinkId(Columns):
         return "Click to change column settings of highlighted section";
-    case slPaper:
+    case SectionLinkId(Paper):
         return "Click to change paper format of highlighted section";
-    case slMargins:
+    case SectionLinkId(Margins):
         return "Click to change page margins of highlighted section";
-    case slPageNumbering:
+    case SectionLinkId(PageNumbering):
         return "Click to change page numbering options of highlighted section";
-    case slFootnoteOptions:
-    case slEndnoteOptions:
+    case SectionLinkId(FootnoteOptions):
+    case SectionLinkId(EndnoteOptions):
         return "Click to change the footnote/endnote options";
     default:
         break;
     }
-    if (linkId >= slFirstHeaderFooter && linkId <= slLastHeaderFooter) {
+    if (linkId >= SectionLinkId(HeaderFooter) && linkId <= LastHeaderFooterLink) {
         static constexpr std::array<const char*, ActionsPerSlot> hints {
             "Click to create %s for highlighted section",
             "Click to view %s",
             "Click to create own %s for highlighted section",
             "Click to delete %s",
         };
-        const int32_t slot = (linkId - slFirstHeaderFooter) / ActionsPerSlot;
-        const int32_t action = (linkId - slFirstHeaderFooter) % ActionsPerSlot;
+        const int32_t slot = (linkId - SectionLinkId(HeaderFooter)) / ActionsPerSlot;
+        const int32_t action = (linkId - SectionLinkId(HeaderFooter)) % ActionsPerSlot;
         return FormatMessageText(hints[static_cast<size_t>(action)], { ContainerWord(slot) });
     }
-    if (linkId >= slFirstSection)
-        return "Click to highlight " + SectionRowText(linkId - slFirstSection);
+    if (linkId >= SectionLinkId(Section))
+        return "Click to highlight " + SectionRowText(linkId - SectionLinkId(Section));
     return {};
 }
 
@@ -575,7 +571,7 @@ bool SectionRowPreviewRange(TDoc& doc, int32_t row, TTextRange& range)
 
 void RunSectionLink(TDoc& doc, int32_t section, int32_t linkId, const TSectionLinkHost& host)
 {
-    if (linkId >= 0 && linkId <= slLastCategory) {
+    if (linkId >= 0 && linkId <= SectionReportCategoryCount - 1) {
         uint8_t& expanded = GetOptions().Internal.SectionManagerCategories;
         expanded = static_cast<uint8_t>(expanded ^ (1 << linkId));
         RequestUpdate();
@@ -584,54 +580,54 @@ void RunSectionLink(TDoc& doc, int32_t section, int32_t linkId, const TSectionLi
     TSection* target = SectionAtIndex(doc, section);
     if (!target)
         return;
-    if (linkId >= slFirstSection) {
-        if (SectionAtIndex(doc, linkId - slFirstSection))
-            SetTargetSection(doc, linkId - slFirstSection);
+    if (linkId >= SectionLinkId(Section)) {
+        if (SectionAtIndex(doc, linkId - SectionLinkId(Section)))
+            SetTargetSection(doc, linkId - SectionLinkId(Section));
         RequestUpdate();
         return;
     }
     switch (linkId) {
-    case slBreakBefore:
-    case slBreakAfter:
+    case SectionLinkId(BreakBefore):
+    case SectionLinkId(BreakAfter):
         ShowBreakMenu(doc, section, linkId, host);
         return;
-    case slColumns:
+    case SectionLinkId(Columns):
         ShowColumns(doc, *target);
         break;
-    case slPaper:
-    case slMargins:
+    case SectionLinkId(Paper):
+    case SectionLinkId(Margins):
         EditPageRecord(doc, *target);
         break;
-    case slMirrorMargins:
+    case SectionLinkId(MirrorMargins):
         TogglePageFlag(doc, *target, TPageParams::pfMirrorMargins);
         break;
-    case slSuppressEndnotes:
+    case SectionLinkId(SuppressEndnotes):
         TogglePageFlag(doc, *target, TPageParams::pfNoEndnotesHere);
         break;
-    case slDifferentFirstPage:
+    case SectionLinkId(DifferentFirstPage):
         TogglePageFlag(doc, *target, TPageParams::pfTitlePage);
         break;
-    case slDifferentOddEven:
+    case SectionLinkId(DifferentOddEven):
         TogglePageFlag(doc, *target, TPageParams::pfFacingPages);
         break;
-    case slFootnoteSeparators:
-    case slEndnoteSeparators: {
-        const uint8_t bit =
-            linkId == slFootnoteSeparators ? FootnoteSeparatorBit : EndnoteSeparatorBit;
+    case SectionLinkId(FootnoteSeparators):
+    case SectionLinkId(EndnoteSeparators): {
+        const uint8_t bit = linkId == SectionLinkId(FootnoteSeparators) ? FootnoteSeparatorBit
+                                                                        : EndnoteSeparatorBit;
         doc.Perform(TSetNoteSeparatorRequest {
             .Separator = static_cast<uint8_t>(doc.NoteSeparatorFlags ^ bit) });
         break;
     }
-    case slPageNumbering:
+    case SectionLinkId(PageNumbering):
         MakeSubjectOfSectionCommands(doc, *target);
         ExecuteCommand(cmPageNumberingFormat);
         break;
-    case slFootnoteOptions:
-    case slEndnoteOptions:
+    case SectionLinkId(FootnoteOptions):
+    case SectionLinkId(EndnoteOptions):
         EditNoteOptions(doc, *target);
         break;
     default:
-        if (linkId >= slFirstHeaderFooter && linkId <= slLastHeaderFooter) {
+        if (linkId >= SectionLinkId(HeaderFooter) && linkId <= LastHeaderFooterLink) {
             RunHeaderFooterLink(doc, section, linkId, host);
             RequestUpdate();
             return;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/Section.h"
 #include "model/TextPosition.h"
+#include "panels/SectionReport.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,37 +15,14 @@ class TDoc;
 // section the page highlights, what its list and report show, and what the report's
 // links do to the document.
 
-// The identifiers of the report's links.
-enum TSectionLink : int32_t
+// The report's link identifiers as numbers.
+constexpr int32_t SectionLinkId(TSectionReportLink link)
 {
-    slLastCategory = 5, // 0-5: expand or collapse that category
-    slBreakBefore = 6,
-    slBreakAfter = 7,
-    slColumns = 8,
-    slPaper = 9,
-    slMargins = 10,
-    slMirrorMargins = 11,
-    slSuppressEndnotes = 12,
-    slFootnoteSeparators = 13,
-    slEndnoteSeparators = 14,
-    slPageNumbering = 15,
-    slFirstHeaderFooter = 16, // 16 + 4 x slot + action, up to 39
-    slLastHeaderFooter = 39,
-    slDifferentFirstPage = 40,
-    slDifferentOddEven = 41,
-    slFootnoteOptions = 42,
-    slEndnoteOptions = 43,
-    slFirstSection = 44, // 44 + n: highlight section n
-};
-
-// What a header/footer link does to its slot.
-enum THeaderFooterAction : int32_t
-{
-    hfaCreate = 0,
-    hfaView = 1,
-    hfaCreateOwn = 2, // a copy of the one the section inherits
-    hfaDelete = 3,
-};
+    return static_cast<int32_t>(link);
+}
+// The last header/footer link: the last action on the last slot.
+inline constexpr int32_t LastHeaderFooterLink =
+    SectionReportHeaderFooterLink(HeaderFooterSlotCount - 1, hfaDelete);
 
 // The cursor numbers over links: the arrow over check boxes and category buttons, the
 // pointing hand over the rest.

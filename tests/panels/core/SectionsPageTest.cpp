@@ -30,11 +30,6 @@ const char* const ThreeSections = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New
                                   "{\\header\\pard Third header\\par}\n"
                                   "\\pard Section three.\\par}";
 
-int32_t HeaderFooterLink(int32_t slot, int32_t action)
-{
-    return slFirstHeaderFooter + 4 * slot + action;
-}
-
 class FakePageDialogs : public TObjectDialogServices
 {
 public:
@@ -137,7 +132,7 @@ TEST_F(SectionsPageTest, RowsFollowTheSectionsAndTheCaretsSectionIsHighlighted)
     // The target stays when the caret moves on, until something else picks a section.
     doc.SetCursorPos(Section(2).FirstParagraph, 0, 0, TDoc::scRemoveSelection);
     EXPECT_EQ(ReadSectionsPage(doc, 10).Highlight, 1);
-    Run(1, slFirstSection + 2);
+    Run(1, SectionLinkId(TSectionReportLink::Section) + 2);
     EXPECT_EQ(ReadSectionsPage(doc, 10).Highlight, 2);
     // A selection over two sections highlights none.
     SetTargetSection(doc, -1);
@@ -169,16 +164,16 @@ TEST_F(SectionsPageTest, StaleLinksChangeNothing)
 {
     const int32_t steps = Steps();
     const int32_t links[][2] = {
-        { 3, slMirrorMargins },                          // no fourth section any more
-        { -1, slPaper },                                 // no highlighted section
-        { 0, slFirstSection + 7 },                       // a section that is gone
-        { 0, HeaderFooterLink(hfHeader, hfaCreateOwn) }, // nothing earlier to copy
-        { 1, HeaderFooterLink(hfFooter, hfaCreateOwn) }, // no earlier footer either
-        { 1, HeaderFooterLink(hfFooter, hfaDelete) },    // no own footer to delete
-        { 1, HeaderFooterLink(hfFooter, hfaView) },      // nor to view
-        { 0, HeaderFooterLink(hfHeader, hfaCreate) },    // the header exists already
-        { 0, slBreakBefore },                            // no break before the first
-        { 2, slBreakAfter },                             // none after the last
+        { 3, SectionLinkId(TSectionReportLink::MirrorMargins) },      // no fourth section any more
+        { -1, SectionLinkId(TSectionReportLink::Paper) },             // no highlighted section
+        { 0, SectionLinkId(TSectionReportLink::Section) + 7 },        // a section that is gone
+        { 0, SectionReportHeaderFooterLink(hfHeader, hfaCreateOwn) }, // nothing earlier to copy
+        { 1, SectionReportHeaderFooterLink(hfFooter, hfaCreateOwn) }, // no earlier footer either
+        { 1, SectionReportHeaderFooterLink(hfFooter, hfaDelete) },    // no own footer to delete
+        { 1, SectionReportHeaderFooterLink(hfFooter, hfaViewEdit) },  // nor to view
+        { 0, SectionReportHeaderFooterLink(hfHeader, hfaCreate) },    // the header exists already
+        { 0, SectionLinkId(TSectionReportLink::BreakBefore) },        // no break before the first
+        { 2, SectionLinkId(TSectionReportLink::BreakAfter) },         // none after the last
     };
     for (const auto& link : links) {
         Run(link[0], link[1]);
@@ -199,10 +194,11 @@ TEST_F(SectionsPageTest, CheckBoxesFlipAPageFlagAsOneUndoableStep)
         TPageParams::PageFlag Flag;
         bool WholeDocument;
     } cases[] {
-        { slMirrorMargins, TPageParams::pfMirrorMargins, true },
-        { slSuppressEndnotes, TPageParams::pfNoEndnotesHere, false },
-        { slDifferentFirstPage, TPageParams::pfTitlePage, false },
-        { slDifferentOddEven, TPageParams::pfFacingPages, true },
+        { SectionLinkId(TSectionReportLink::MirrorMargins), TPageParams::pfMirrorMargins, true },
+        { SectionLinkId(TSectionReportLink::SuppressEndnotes), TPageParams::pfNoEndnotesHere,
+          false },
+        { SectionLinkId(TSectionReportLink::DifferentFirstPage), TPageParams::pfTitlePage, false },
+        { SectionLinkId(TSectionReportLink::DifferentOddEven), TPageParams::pfFacingPages, true },
     };
     for (const auto& c : cases) {
         const TPageParams before = Section(1).PageParams;
@@ -219,9 +215,9 @@ TEST_F(SectionsPageTest, CheckBoxesFlipAPageFlagAsOneUndoableStep)
 TEST_F(SectionsPageTest, NoteSeparatorsFlipTheirBit)
 {
     const uint8_t before = doc.NoteSeparatorFlags;
-    Run(0, slFootnoteSeparators);
+    Run(0, SectionLinkId(TSectionReportLink::FootnoteSeparators));
     EXPECT_EQ(doc.NoteSeparatorFlags, before ^ 1);
-    Run(0, slEndnoteSeparators);
+    Run(0, SectionLinkId(TSectionReportLink::EndnoteSeparators));
     EXPECT_EQ(doc.NoteSeparatorFlags, before ^ 3);
     UndoOnce();
     UndoOnce();
@@ -231,7 +227,7 @@ TEST_F(SectionsPageTest, NoteSeparatorsFlipTheirBit)
 TEST_F(SectionsPageTest, PageSettingsEditTheSectionAloneFromTheBoard)
 {
     const TPageParams before = Section(1).PageParams;
-    Run(1, slPaper);
+    Run(1, SectionLinkId(TSectionReportLink::Paper));
     ASSERT_EQ(pageDialogs.Runs, 1);
     EXPECT_EQ(pageDialogs.FlagsSeen & (TCommandState::csSectionDialogFromPanel |
                                        TCommandState::csSectionDialogNoContinuousCheck),
@@ -249,13 +245,13 @@ TEST_F(SectionsPageTest, PageSettingsEditTheSectionAloneFromTheBoard)
     // Cancelled, nothing is recorded.
     pageDialogs.Accept = false;
     const int32_t steps = Steps();
-    Run(1, slMargins);
+    Run(1, SectionLinkId(TSectionReportLink::Margins));
     EXPECT_EQ(Steps(), steps);
 }
 
 TEST_F(SectionsPageTest, ColumnsRunForTheSectionWithOnlyThisSectionOffered)
 {
-    Run(2, slColumns);
+    Run(2, SectionLinkId(TSectionReportLink::Columns));
     ASSERT_EQ(pageDialogs.Runs, 1);
     EXPECT_NE(pageDialogs.FlagsSeen & TCommandState::csSectionDialogFromPanel, 0);
     EXPECT_GE(pageDialogs.CaretParagraphSeen, Section(2).FirstParagraph);
@@ -265,24 +261,24 @@ TEST_F(SectionsPageTest, ColumnsRunForTheSectionWithOnlyThisSectionOffered)
 
 TEST_F(SectionsPageTest, NoteOptionsGoToTheSectionOnly)
 {
-    Run(1, slFootnoteOptions);
+    Run(1, SectionLinkId(TSectionReportLink::FootnoteOptions));
     EXPECT_EQ(noteDialog.ModeSeen, 2);
     EXPECT_EQ(Section(1).FootnoteSettings.NumberFormat, 2);
     EXPECT_NE(Section(0).FootnoteSettings.NumberFormat, 2);
     EXPECT_NE(Section(2).FootnoteSettings.NumberFormat, 2);
 
     noteDialog.Answer = TFieldDialogServices::NoteDialogCancel;
-    Run(2, slEndnoteOptions);
+    Run(2, SectionLinkId(TSectionReportLink::EndnoteOptions));
     EXPECT_NE(Section(2).FootnoteSettings.NumberFormat, 2);
 }
 
 TEST_F(SectionsPageTest, BreakLinksPutTheCaretOnTheBreakAndPopUpTheMenu)
 {
-    Run(1, slBreakBefore);
+    Run(1, SectionLinkId(TSectionReportLink::BreakBefore));
     EXPECT_EQ(breakMenus, 1);
     EXPECT_EQ(doc.Caret.Paragraph, Section(0).LastParagraph);
     EXPECT_EQ(TargetSection(doc), 1);
-    Run(1, slBreakAfter);
+    Run(1, SectionLinkId(TSectionReportLink::BreakAfter));
     EXPECT_EQ(breakMenus, 2);
     EXPECT_EQ(doc.Caret.Paragraph, Section(1).LastParagraph);
 }
@@ -291,7 +287,7 @@ TEST_F(SectionsPageTest, AFirstPageHeaderNeedsTheFlagAndNoKeepsEverything)
 {
     const int32_t steps = Steps();
     messages.Answer() = mrNo;
-    Run(1, HeaderFooterLink(hfFirstHeader, hfaCreate));
+    Run(1, SectionReportHeaderFooterLink(hfFirstHeader, hfaCreate));
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0],
               "You need to activate \"Different header and footer on the first page of "
@@ -302,7 +298,7 @@ TEST_F(SectionsPageTest, AFirstPageHeaderNeedsTheFlagAndNoKeepsEverything)
     EXPECT_EQ(Section(1).HeadersFooters[hfFirstHeader], nullptr);
 
     messages.Answer() = mrYes;
-    Run(1, HeaderFooterLink(hfFirstHeader, hfaCreate));
+    Run(1, SectionReportHeaderFooterLink(hfFirstHeader, hfaCreate));
     EXPECT_TRUE(Section(1).PageParams.Flag(TPageParams::pfTitlePage));
     EXPECT_NE(Section(1).HeadersFooters[hfFirstHeader], nullptr);
 }
@@ -314,7 +310,7 @@ TEST_F(SectionsPageTest, AFooterForSectionTwoGivesTheFirstSectionEverySlot)
     for (int slot : { hfEvenHeader, hfEvenFooter, hfFooter, hfFirstHeader, hfFirstFooter })
         ASSERT_EQ(Section(0).HeadersFooters[static_cast<size_t>(slot)], nullptr);
 
-    Run(1, HeaderFooterLink(hfFooter, hfaCreate));
+    Run(1, SectionReportHeaderFooterLink(hfFooter, hfaCreate));
     EXPECT_TRUE(messages.Texts().empty());
     TField* footer = Section(1).HeadersFooters[hfFooter];
     ASSERT_NE(footer, nullptr);
@@ -336,7 +332,7 @@ TEST_F(SectionsPageTest, AFooterForSectionTwoGivesTheFirstSectionEverySlot)
 
 TEST_F(SectionsPageTest, CreateOwnCopiesTheInheritedHeaderAndDeleteTakesItAway)
 {
-    Run(1, HeaderFooterLink(hfHeader, hfaCreateOwn));
+    Run(1, SectionReportHeaderFooterLink(hfHeader, hfaCreateOwn));
     TField* own = Section(1).HeadersFooters[hfHeader];
     ASSERT_NE(own, nullptr);
     EXPECT_NE(own, Section(0).HeadersFooters[hfHeader]);
@@ -344,7 +340,7 @@ TEST_F(SectionsPageTest, CreateOwnCopiesTheInheritedHeaderAndDeleteTakesItAway)
     EXPECT_NE(text.find(u"First header"), std::u16string::npos);
 
     doc.ToggleHeaderFooterEdit(nullptr, 0, doc.Caret);
-    Run(1, HeaderFooterLink(hfHeader, hfaDelete));
+    Run(1, SectionReportHeaderFooterLink(hfHeader, hfaDelete));
     EXPECT_EQ(Section(1).HeadersFooters[hfHeader], nullptr);
     EXPECT_EQ(LastStepName(), unFormatSections);
     UndoOnce();
@@ -355,7 +351,7 @@ TEST_F(SectionsPageTest, AnUnusedHeaderAfterAContinuousBreakOpensThePreviewWitho
 {
     TField* third = Section(2).HeadersFooters[hfHeader];
     ASSERT_NE(third, nullptr);
-    Run(2, HeaderFooterLink(hfHeader, hfaView));
+    Run(2, SectionReportHeaderFooterLink(hfHeader, hfaViewEdit));
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(previews, 1);
     EXPECT_NE(previewText.find(u"Third header"), std::u16string::npos);
@@ -385,19 +381,23 @@ TEST(SectionLinkTexts, CursorsAndHints)
         const char* Hint;
     } cases[] {
         { 0, ArrowLinkCursor, "" },
-        { slBreakBefore, HandLinkCursor, "Click to change break type" },
-        { slPaper, HandLinkCursor, "Click to change paper format of highlighted section" },
-        { slEndnoteSeparators, ArrowLinkCursor, "" },
-        { slFirstHeaderFooter + 4 * hfFooter + hfaCreate, HandLinkCursor,
-          "Click to create footer for highlighted section" },
-        { slFirstHeaderFooter + 4 * hfFirstHeader + hfaCreateOwn, HandLinkCursor,
-          "Click to create own header for highlighted section" },
-        { slFirstHeaderFooter + 4 * hfEvenHeader + hfaView, HandLinkCursor,
-          "Click to view header" },
-        { slLastHeaderFooter, HandLinkCursor, "Click to delete footer" },
-        { slDifferentOddEven, ArrowLinkCursor, "" },
-        { slEndnoteOptions, HandLinkCursor, "Click to change the footnote/endnote options" },
-        { slFirstSection + 2, HandLinkCursor, "Click to highlight Section 3" },
+        { SectionLinkId(TSectionReportLink::BreakBefore), HandLinkCursor,
+          "Click to change break type" },
+        { SectionLinkId(TSectionReportLink::Paper), HandLinkCursor,
+          "Click to change paper format of highlighted section" },
+        { SectionLinkId(TSectionReportLink::EndnoteSeparators), ArrowLinkCursor, "" },
+        { SectionLinkId(TSectionReportLink::HeaderFooter) + 4 * hfFooter + hfaCreate,
+          HandLinkCursor, "Click to create footer for highlighted section" },
+        { SectionLinkId(TSectionReportLink::HeaderFooter) + 4 * hfFirstHeader + hfaCreateOwn,
+          HandLinkCursor, "Click to create own header for highlighted section" },
+        { SectionLinkId(TSectionReportLink::HeaderFooter) + 4 * hfEvenHeader + hfaViewEdit,
+          HandLinkCursor, "Click to view header" },
+        { LastHeaderFooterLink, HandLinkCursor, "Click to delete footer" },
+        { SectionLinkId(TSectionReportLink::DifferentOddEven), ArrowLinkCursor, "" },
+        { SectionLinkId(TSectionReportLink::EndnoteOptions), HandLinkCursor,
+          "Click to change the footnote/endnote options" },
+        { SectionLinkId(TSectionReportLink::Section) + 2, HandLinkCursor,
+          "Click to highlight Section 3" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SectionLinkCursor(c.Link), c.Cursor) << c.Link;

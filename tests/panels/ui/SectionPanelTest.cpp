@@ -102,7 +102,7 @@ TEST_F(SectionPanelTest, ChoosingARowOrASectionLinkMovesTheHighlight)
     panel->ListBox()->setCurrentRow(2);
     panel->RefreshPage();
     EXPECT_EQ(panel->HighlightedSection(), 2);
-    panel->ClickLink(slFirstSection);
+    panel->ClickLink(SectionLinkId(TSectionReportLink::Section));
     panel->RefreshPage();
     EXPECT_EQ(panel->ListBox()->currentRow(), 0);
     EXPECT_EQ(panel->HighlightedSection(), 0);
