@@ -26,6 +26,7 @@
 #include "panels/BookmarkPanel.h"
 #include "panels/ClipLibPanel.h"
 #include "panels/DocMap.h"
+#include "panels/SectionPanel.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/TempDir.h"
 #include "support/TestPictures.h"
@@ -381,6 +382,12 @@ TEST_F(ControlBoardTest, PagesAreMadeWhenFirstShownAndKept)
     board.ShowPage(bpSelection);
     EXPECT_NE(board.SelPanel(), nullptr);
     SaveShot("selection-page");
+    // The section commands show the Sections page through the board's services.
+    GetSectionsPageServices().ShowSectionsPage();
+    ASSERT_NE(board.SectionPanel(), nullptr);
+    EXPECT_TRUE(GetSectionsPageServices().IsSectionsPageCurrent());
+    EXPECT_EQ(services.HighlightedSection(), board.SectionPanel()->HighlightedSection());
+    SaveShot("sections-page");
     board.ShowPage(bpBookmarks);
     EXPECT_EQ(board.BookmarkPanel(), bookmarks);
     SaveShot("bookmarks-page");
