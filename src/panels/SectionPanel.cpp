@@ -4,6 +4,7 @@
 #include "commands/CommandManager.h"
 #include "controls/CommandMenuWidgets.h"
 #include "controls/HyperBox.h"
+#include "controls/ScrollBar95.h"
 #include "dialogs/ColumnsCore.h"
 #include "dialogs/DocPreviewForm.h"
 #include "dialogs/PageSettingsCore.h"
@@ -177,6 +178,14 @@ TSectionPanel::TSectionPanel(QWidget* board) : QWidget(board)
     connect(m_box, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& point) { ShowBoxMenu(m_box->mapToGlobal(point)); });
 
+    if (TScrollBar95* bar = m_box->BoxScrollBar()) {
+        bar->OnChange = [this, boxChange = bar->OnChange](QObject* sender) {
+            if (boxChange)
+                boxChange(sender);
+            KeepReportTopLine();
+        };
+    }
+
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { RowChosen(row); });
     connect(m_list, &QListWidget::itemClicked, this, [] {
         if (TMainFormServices* mainForm = GetMainForm())
@@ -241,9 +250,19 @@ void TSectionPanel::ShowRows(const TSectionsPageView& view)
 
 void TSectionPanel::ShowReport(TDoc& doc, const std::string& report)
 {
+    if (&doc != m_shownDoc)
+        m_reportTopLine = doc.Panels.SectionReportTopLine;
     m_box->MarkupText = report;
-    m_box->LayoutText(doc.Panels.SectionReportTopLine);
+    m_box->LayoutText(m_reportTopLine);
+    doc.Panels.SectionReportTopLine = m_reportTopLine;
     m_box->update();
+}
+
+void TSectionPanel::KeepReportTopLine()
+{
+    TDoc* doc = GetActiveDoc();
+    if (doc && doc == m_shownDoc)
+        doc->Panels.SectionReportTopLine = m_reportTopLine;
 }
 
 QWidget* TSectionPanel::WheelTarget()
@@ -345,8 +364,8 @@ void TSectionPanel::SetPanelSize(int32_t panelWidth, int32_t panelHeight)
     const int32_t lines =
         std::max(1, (panelHeight - labelHeight - secondLabelTop - inset - BoxFrame) / lineHeight);
     m_box->SetVisibleLines(lines);
-    if (TDoc* doc = GetActiveDoc())
-        m_box->LayoutText(doc->Panels.SectionReportTopLine);
+    m_box->LayoutText(m_reportTopLine);
+    KeepReportTopLine();
 }
 
 void TSectionPanel::ApplyPanelColor()

@@ -75,6 +75,8 @@ private:
     void ShowRows(const TSectionsPageView& view);
     void ShowReport(TDoc& doc, const std::string& report);
     void ApplyPanelColor();
+    // The box's first visible line goes to the document shown, while it is the active one.
+    void KeepReportTopLine();
     void PopUpBreakMenu();
     void RowChosen(int row);
 
@@ -86,8 +88,11 @@ private:
     std::unique_ptr<TCommandMenu> m_breakMenu;
     QMenu* m_breakPopup { nullptr };
     TSectionsPageView m_shown;
-    // The document whose view is shown.
+    // The document whose view is shown; only compared, never followed: it may be closed.
     const TDoc* m_shownDoc { nullptr };
+    // The box's first visible line. The box keeps a pointer to it, so it lives here and
+    // not in a document that may close; the shown document gets a copy.
+    int32_t m_reportTopLine { 0 };
     // The panel was resized while no document was active: lay it out at the next refresh.
     bool m_layoutPending { false };
     // Set while the page fills its list, so that the list's signals change nothing.

@@ -1,6 +1,7 @@
 #include "panels/SectionPanel.h"
 
 #include "controls/HyperBox.h"
+#include "controls/ScrollBar95.h"
 #include "editing/EditingTestSupport.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
@@ -119,6 +120,32 @@ TEST_F(SectionPanelTest, HoveringPreviewsAnotherSectionButNotTheCaretsOwn)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(panel->ListBox(), &leave);
     EXPECT_EQ(doc.SelectionPreviewState, 0);
+}
+
+TEST_F(SectionPanelTest, EachDocumentKeepsTheReportsScrollPosition)
+{
+    doc.PaginateAll();
+    panel->RefreshPage();
+    THyperBox& box = *panel->PropertiesBox();
+    ASSERT_GT(static_cast<int32_t>(box.Layout().Lines.size()), box.VisibleLines() + 2);
+    TScrollBar95& bar = *box.BoxScrollBar();
+    bar.SetPosition(2);
+    bar.OnChange(&bar);
+    EXPECT_EQ(doc.Panels.SectionReportTopLine, 2);
+
+    {
+        TDoc other;
+        ASSERT_TRUE(OpenFromMemory(other, ThreeSections));
+        SetActiveDoc(&other);
+        panel->RefreshPage();
+        EXPECT_EQ(box.TopLine(), 0);
+        SetActiveDoc(&doc);
+    }
+    // The other document is gone; nothing of the page points into it.
+    panel->RefreshPage();
+    EXPECT_EQ(box.TopLine(), 2);
+    panel->resize(panel->width() + 10, panel->height());
+    EXPECT_EQ(box.TopLine(), 2);
 }
 
 TEST_F(SectionPanelTest, TheBoxMenuCollapsesAndExpandsEveryCategory)
