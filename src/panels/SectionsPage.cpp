@@ -13,7 +13,6 @@
 #include "foundation/Options.h"
 #include "layout/Page.h"
 #include "model/Doc.h"
-#include "model/EditingHelpers.h"
 #include "model/EngineUtils.h"
 #include "model/Field.h"
 #include "model/HeaderFooters.h"
@@ -520,6 +519,8 @@ void SetTargetSection(TDoc& doc, int32_t section)
 TSectionsPageView ReadSectionsPage(TDoc& doc, int32_t visibleRows)
 {
     doc.UpdateSectionBounds();
+    // The report reads the header and footer containers.
+    doc.UpdateFieldList();
     TSectionsPageView view;
     for (const TSection* section : doc.SortedSections)
         view.SectionIds.push_back(section->Id);

@@ -53,10 +53,10 @@ struct TSectionsPageView
     bool operator==(const TSectionsPageView&) const = default;
 };
 
-// What the page should show now, given what it shows and how many rows its list has room
-// for; sectionsChanged forces the rows to be read again. The highlight follows the target
-// section, else the one section the caret (or the selection) is in, which becomes the
-// target. The document's remembered first row is kept up to date.
+// What the page should show now, given how many rows its list has room for. The highlight
+// follows the target section, else the one section the caret (or the selection, or the
+// header or footer being edited) is in, which becomes the target and is scrolled into
+// view. Reads no pagination that is not there: the report leaves out what needs it.
 TSectionsPageView ReadSectionsPage(TDoc& doc, int32_t visibleRows);
 // Whether the list must be filled again to show the view.
 bool SectionRowsDiffer(const TSectionsPageView& shown, const TSectionsPageView& wanted);

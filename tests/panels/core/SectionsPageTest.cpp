@@ -358,6 +358,22 @@ TEST_F(SectionsPageTest, AnUnusedHeaderAfterAContinuousBreakOpensThePreviewWitho
     EXPECT_EQ(doc.EditedHeaderFooter, nullptr);
 }
 
+TEST_F(SectionsPageTest, AFooterNoPageCanShowIsNotKept)
+{
+    const int32_t steps = Steps();
+    Run(2, SectionReportHeaderFooterLink(hfFooter, hfaCreate));
+    EXPECT_EQ(Section(2).HeadersFooters[hfFooter], nullptr);
+    EXPECT_EQ(Section(0).HeadersFooters[hfFooter], nullptr);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(doc.UndoPosition + 1, static_cast<int32_t>(doc.History.size())) << "no redo left";
+    EXPECT_EQ(TargetSection(doc), 2);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              "This footer cannot be created because currently no page of the required type "
+              "belongs to Section 3.\rPlease create the required page type for Section 3, and "
+              "try again.");
+}
+
 TEST_F(SectionsPageTest, CategoryLinksAndTheMenuExpandAndCollapse)
 {
     GetOptions().Internal.SectionManagerCategories = 255;
