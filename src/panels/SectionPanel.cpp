@@ -272,8 +272,10 @@ QWidget* TSectionPanel::WheelTarget()
 
 int32_t TSectionPanel::HighlightedSection() const
 {
+    // The target section: a row chosen a moment ago is the target at once, before the
+    // refresh that highlights it (a double click runs its command in between).
     TDoc* doc = GetActiveDoc();
-    return doc && doc == m_shownDoc ? m_shown.Highlight : -1;
+    return doc && doc == m_shownDoc && m_shown.Highlight >= 0 ? TargetSection(*doc) : -1;
 }
 
 void TSectionPanel::ClickLink(int32_t linkId)

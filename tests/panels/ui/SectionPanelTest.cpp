@@ -101,6 +101,7 @@ TEST_F(SectionPanelTest, ChoosingARowOrASectionLinkMovesTheHighlight)
 {
     panel->RefreshPage();
     panel->ListBox()->setCurrentRow(2);
+    EXPECT_EQ(panel->HighlightedSection(), 2) << "before the refresh";
     panel->RefreshPage();
     EXPECT_EQ(panel->HighlightedSection(), 2);
     panel->ClickLink(SectionLinkId(TSectionReportLink::Section));
