@@ -48,7 +48,6 @@ constexpr std::array UnbuiltTable {
     // Help: the update check.
     TUnbuiltCommand { 101210 }, // Check for Updates
     // The Control Board's page buttons of the pages still to come: the board shows no page.
-    TUnbuiltCommand { 150234, Placeholder }, // Styles page
     TUnbuiltCommand { 150235, Placeholder }, // Lists page
     TUnbuiltCommand { 150236, Placeholder }, // Reveal formatting page
     TUnbuiltCommand { 150238, Placeholder }, // Format Palette page

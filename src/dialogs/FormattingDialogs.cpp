@@ -20,18 +20,20 @@
 #include "dialogs/ParagraphFormatDialog.h"
 #include "dialogs/PictureFormatDialog.h"
 #include "dialogs/SmallValueDialogs.h"
+#include "dialogs/StringListPopup.h"
 #include "dialogs/StyleEditorDialog.h"
 #include "dialogs/StyleManagerCore.h"
 #include "dialogs/StyleManagerDialog.h"
-#include "dialogs/StringListPopup.h"
 #include "dialogs/StyleNameDialog.h"
 #include "dialogs/TableDialogs.h"
 #include "dialogs/TablePropsForm.h"
 #include "dialogs/TabsDialog.h"
 #include "dialogs/TocDialog.h"
 #include "documents/DocumentPropertiesDialog.h"
+#include "model/Doc.h"
 #include "model/LayoutManager.h"
 #include "model/PageNumbersDialog.h"
+#include "panels/StylesPage.h"
 
 namespace {
 
@@ -77,6 +79,20 @@ public:
     {
         return ::EditStyleList(info, styles, preselected);
     }
+
+    // The Styles page answers while it exists.
+    static TStylesPageCommands& StylesPage() { return ServiceTable<TStylesPageCommands>(); }
+    bool HasStylesPage() const override
+    {
+        return InstalledServiceTable<TStylesPageCommands>() != nullptr;
+    }
+    void ExecuteStylePanelCommand(int32_t commandId) override
+    {
+        StylesPage().ExecuteCommand(commandId);
+    }
+    void DeleteSelectedStyle() override { StylesPage().DeleteSelectedStyle(); }
+    void SelectStyleParagraphs() override { StylesPage().SelectStyleParagraphs(false); }
+    void NoteUpdatedStyle(TDoc& doc, int32_t style) override { doc.Panels.CurrentStyle = style; }
 };
 
 class TFieldTable : public TFieldDialogServices

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 // What the Control Board's pages remember of each document, so that switching documents
 // brings each one's view back. Objects are named by ids (FieldTable) and resolved at use:
@@ -26,6 +28,17 @@ struct TPanelViewState
     // Index page: the highlighted index entry (a field id, 0 for none), its first row.
     int32_t CurrentIndexEntry { 0 };
     int32_t IndexFirstRow { 0 };
+
+    // Reveal formatting page: the keys of the report's items whose ranges are listed.
+    std::set<std::string> RevealExpandedKeys;
+
+    // Styles page: the highlighted style (an index into the document's styles, -1 for
+    // none) and the list view's first visible row. Lists page: the highlighted list (a
+    // list id, 0 for none) and its first visible row.
+    int32_t CurrentStyle { -1 };
+    int32_t StyleFirstRow { 0 };
+    int32_t CurrentList { 0 };
+    int32_t ListFirstRow { 0 };
 
     // Sections page: the target section, which the page highlights and the section
     // commands act on (a section id, 0 for none), the list's first visible row and the

@@ -16,6 +16,7 @@
 #include "panels/IndexPanel.h"
 #include "panels/SectionPanel.h"
 #include "panels/SelPanel.h"
+#include "panels/StylePanel.h"
 
 namespace {
 
@@ -85,6 +86,12 @@ TSectionPanel* TBoardServices::SectionPanel() const
 {
     const TControlBoard* board = Board();
     return board ? board->SectionPanel() : nullptr;
+}
+
+TStylePanel* TBoardServices::StylePanel() const
+{
+    const TControlBoard* board = Board();
+    return board ? board->StylePanel() : nullptr;
 }
 
 TClipLibPanel* TBoardServices::ClipPanel() const
@@ -203,6 +210,24 @@ int32_t TBoardServices::HighlightedSection() const
 {
     const TSectionPanel* panel = SectionPanel();
     return panel ? panel->HighlightedSection() : -1;
+}
+
+int32_t TBoardServices::HighlightedStyle() const
+{
+    const TStylePanel* panel = StylePanel();
+    return panel ? panel->HighlightedStyle() : -1;
+}
+
+std::string TBoardServices::HighlightedStyleName() const
+{
+    const TStylePanel* panel = StylePanel();
+    return panel ? panel->HighlightedStyleName() : std::string();
+}
+
+int32_t TBoardServices::CountHighlightedStyleParagraphs() const
+{
+    TStylePanel* panel = StylePanel();
+    return panel ? panel->SelectStyleParagraphs(true) : 0;
 }
 
 // --- The document map -----------------------------------------------------------------------

@@ -14,6 +14,7 @@ class TIndexPanel;
 class TSectionPanel;
 class TSectionsPageBoardServices;
 class TSelPanel;
+class TStylePanel;
 
 // Where the board's services find the Control Board: the main window, which makes the
 // board when it is first needed.
@@ -66,6 +67,9 @@ public:
     std::vector<TField*> ChosenLockedFragments() const override;
 
     int32_t HighlightedSection() const override;
+    int32_t HighlightedStyle() const override;
+    std::string HighlightedStyleName() const override;
+    int32_t CountHighlightedStyleParagraphs() const override;
 
     // --- The document map ------------------------------------------------------------
     bool IsDocMapShown() const override;
@@ -117,6 +121,7 @@ protected:
     virtual TIndexPanel* IndexPanel() const;
     virtual TSelPanel* SelPanel() const;
     virtual TSectionPanel* SectionPanel() const;
+    virtual TStylePanel* StylePanel() const;
     virtual TClipLibPanel* ClipPanel() const;
 
 private:

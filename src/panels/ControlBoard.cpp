@@ -23,6 +23,7 @@
 #include "panels/IndexPanel.h"
 #include "panels/SectionPanel.h"
 #include "panels/SelPanel.h"
+#include "panels/StylePanel.h"
 #include "platform/ColorRef.h"
 
 #include <algorithm>
@@ -386,6 +387,8 @@ QWidget* TControlBoard::CreatePagePanel(int32_t page)
         return new TSelPanel(this);
     case bpSections:
         return new TSectionPanel(this);
+    case bpStyles:
+        return new TStylePanel(this);
     case bpClipLibrary: {
         auto* clips = new TClipLibPanel(this);
         clips->Active = true;
@@ -396,7 +399,7 @@ QWidget* TControlBoard::CreatePagePanel(int32_t page)
         return clips;
     }
     default:
-        // The Styles, Lists, Reveal formatting and Format Palette pages come later.
+        // The Lists, Reveal formatting and Format Palette pages come later.
         return nullptr;
     }
 }
@@ -434,6 +437,11 @@ TSelPanel* TControlBoard::SelPanel() const
 TSectionPanel* TControlBoard::SectionPanel() const
 {
     return static_cast<TSectionPanel*>(PagePanel(bpSections));
+}
+
+TStylePanel* TControlBoard::StylePanel() const
+{
+    return static_cast<TStylePanel*>(PagePanel(bpStyles));
 }
 
 TClipLibPanel* TControlBoard::ClipLibPanel() const

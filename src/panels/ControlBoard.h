@@ -21,6 +21,7 @@ class TDocMap;
 class TIndexPanel;
 class TSectionPanel;
 class TSelPanel;
+class TStylePanel;
 
 // The Control Board: the side panel docked at the left or right of the main window, with
 // ten pages that show and act on the active document (headings, bookmarks, index entries,
@@ -70,6 +71,7 @@ public:
     TIndexPanel* IndexPanel() const;
     TSelPanel* SelPanel() const;
     TSectionPanel* SectionPanel() const;
+    TStylePanel* StylePanel() const;
     TClipLibPanel* ClipLibPanel() const;
     // The container a page panel fills.
     QWidget& Container(int32_t page) const { return *m_containers[static_cast<size_t>(page)]; }

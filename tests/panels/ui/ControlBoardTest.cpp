@@ -255,7 +255,7 @@ TEST_F(ControlBoardTest, ShowsAtTheLeftWithBalancedCentredRowsOfPageButtons)
     EXPECT_EQ(PageButtons()[bpHeadings]->State, 1);
     EXPECT_EQ(PageButtons()[bpBookmarks]->State, 0);
     EXPECT_TRUE(PageButtons()[bpBookmarks]->isEnabled());
-    for (const int32_t page : { bpStyles, bpLists, bpRevealFormatting, bpFormatPalette }) {
+    for (const int32_t page : { bpLists, bpRevealFormatting, bpFormatPalette }) {
         EXPECT_FALSE(PageButtons()[static_cast<size_t>(page)]->isEnabled()) << page;
         EXPECT_FALSE(manager.IsCommandEnabled(FirstPageButtonCommand + page));
         EXPECT_EQ(manager.GetDisabledSentence("This page"), "This page is not available yet.");
