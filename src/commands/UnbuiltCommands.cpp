@@ -44,7 +44,6 @@ constexpr std::array UnbuiltTable {
     // Help: the update check.
     TUnbuiltCommand { 101210 }, // Check for Updates
     // The Control Board's page buttons of the pages still to come: the board shows no page.
-    TUnbuiltCommand { 150233, Placeholder }, // Sections page
     TUnbuiltCommand { 150235, Placeholder }, // Lists page
 };
 

@@ -171,6 +171,11 @@ bool EnterHeaderFooter(TDoc& doc, TField* container, int32_t pageIndex)
 
 } // namespace
 
+TField* CreateHeaderFooterContainer(TDoc& doc, int slot)
+{
+    return CreateContainer(doc, slot);
+}
+
 void DeleteHeaderFooterContainer(TDoc& doc, TField* container)
 {
     const TTextRange range = doc.GetFieldRange(container);

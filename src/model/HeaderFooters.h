@@ -23,6 +23,10 @@ int FindOwnHeaderFooterSlot(const TSection& section, const TField* container);
 // question. Returns whether the operation is to run.
 bool ConfirmSameAsPrevious(TDoc& doc);
 
+// Inserts a new container of one empty paragraph in the Header or Footer style (by the
+// slot) at the start of the header/footer story (recorded).
+TField* CreateHeaderFooterContainer(TDoc& doc, int slot);
+
 // Inserts a copy of the container's text as a new container at the start of the
 // header/footer story (recorded); nullptr, with nothing changed, when the text cannot
 // be copied.

@@ -50,4 +50,11 @@ struct TPanelViewState
     std::vector<std::vector<TTextRange>> RevealLinkFragments;
     std::set<std::string> RevealExpandedKeys;
     int32_t RevealFirstLine { 0 };
+
+    // Sections page: the target section, which the page highlights and the section
+    // commands act on (a section id, 0 for none), the list's first visible row and the
+    // report's first visible line.
+    int32_t TargetSection { 0 };
+    int32_t SectionFirstRow { 0 };
+    int32_t SectionReportTopLine { 0 };
 };

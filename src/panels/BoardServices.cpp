@@ -17,6 +17,7 @@
 #include "panels/FormatPalManager.h"
 #include "panels/FormatPalette.h"
 #include "panels/IndexPanel.h"
+#include "panels/SectionPanel.h"
 #include "panels/SelPanel.h"
 #include "panels/StylePanel.h"
 
@@ -40,7 +41,8 @@ TBoardServices::TBoardServices(TFindReplaceForm* findReplace, TControlBoardHost*
       m_host(host),
       m_panelsBefore(InstalledServiceTable<TPanelServices>()),
       m_viewBefore(InstalledServiceTable<TViewServices>()),
-      m_paletteKeys(std::make_unique<TFormatPaletteKeys>())
+      m_paletteKeys(std::make_unique<TFormatPaletteKeys>()),
+      m_sectionsPage(std::make_unique<TSectionsPageBoardServices>(host))
 {
     SetPanelServices(this);
     SetViewServices(this);
@@ -82,6 +84,12 @@ TSelPanel* TBoardServices::SelPanel() const
 {
     const TControlBoard* board = Board();
     return board ? board->SelPanel() : nullptr;
+}
+
+TSectionPanel* TBoardServices::SectionPanel() const
+{
+    const TControlBoard* board = Board();
+    return board ? board->SectionPanel() : nullptr;
 }
 
 TStylePanel* TBoardServices::StylePanel() const
@@ -234,6 +242,12 @@ std::vector<TField*> TBoardServices::ChosenLockedFragments() const
 {
     const TSelPanel* panel = SelPanel();
     return panel ? panel->ChosenLockedFragments() : std::vector<TField*> {};
+}
+
+int32_t TBoardServices::HighlightedSection() const
+{
+    const TSectionPanel* panel = SectionPanel();
+    return panel ? panel->HighlightedSection() : -1;
 }
 
 int32_t TBoardServices::HighlightedStyle() const

@@ -12,6 +12,8 @@ class TDocMap;
 class TFindReplaceForm;
 class TFormatPaletteKeys;
 class TIndexPanel;
+class TSectionPanel;
+class TSectionsPageBoardServices;
 class TSelPanel;
 class TStylePanel;
 
@@ -65,6 +67,7 @@ public:
     bool HasSelectedLockedFragment() const override;
     std::vector<TField*> ChosenLockedFragments() const override;
 
+    int32_t HighlightedSection() const override;
     int32_t HighlightedStyle() const override;
     std::string HighlightedStyleName() const override;
     int32_t CountHighlightedStyleParagraphs() const override;
@@ -127,6 +130,7 @@ protected:
     virtual TBookmarkPanel* BookmarkPanel() const;
     virtual TIndexPanel* IndexPanel() const;
     virtual TSelPanel* SelPanel() const;
+    virtual TSectionPanel* SectionPanel() const;
     virtual TStylePanel* StylePanel() const;
     virtual TClipLibPanel* ClipPanel() const;
 
@@ -140,4 +144,6 @@ private:
     TViewServices* m_viewBefore { nullptr };
     // The palette's keys for the hot-key dialogs, there as long as the services are.
     std::unique_ptr<TFormatPaletteKeys> m_paletteKeys;
+    // The Sections page as the section commands see it.
+    std::unique_ptr<TSectionsPageBoardServices> m_sectionsPage;
 };

@@ -23,6 +23,7 @@
 #include "panels/FormatPalManager.h"
 #include "panels/IndexPanel.h"
 #include "panels/RevealPanel.h"
+#include "panels/SectionPanel.h"
 #include "panels/SelPanel.h"
 #include "panels/StylePanel.h"
 #include "platform/ColorRef.h"
@@ -386,6 +387,8 @@ QWidget* TControlBoard::CreatePagePanel(int32_t page)
         return new TIndexPanel(this);
     case bpSelection:
         return new TSelPanel(this);
+    case bpSections:
+        return new TSectionPanel(this);
     case bpStyles:
         return new TStylePanel(this);
     case bpRevealFormatting:
@@ -402,7 +405,7 @@ QWidget* TControlBoard::CreatePagePanel(int32_t page)
     case bpFormatPalette:
         return new TFormatPalManager(this);
     default:
-        // The Sections, Styles, Lists and Reveal formatting pages come later.
+        // The Lists page comes later.
         return nullptr;
     }
 }
@@ -435,6 +438,11 @@ TIndexPanel* TControlBoard::IndexPanel() const
 TSelPanel* TControlBoard::SelPanel() const
 {
     return static_cast<TSelPanel*>(PagePanel(bpSelection));
+}
+
+TSectionPanel* TControlBoard::SectionPanel() const
+{
+    return static_cast<TSectionPanel*>(PagePanel(bpSections));
 }
 
 TStylePanel* TControlBoard::StylePanel() const

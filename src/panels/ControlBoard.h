@@ -19,6 +19,7 @@ class TCommandBar;
 class TCommandBarButton;
 class TDocMap;
 class TIndexPanel;
+class TSectionPanel;
 class TSelPanel;
 class TStylePanel;
 
@@ -69,6 +70,7 @@ public:
     TBookmarkPanel* BookmarkPanel() const;
     TIndexPanel* IndexPanel() const;
     TSelPanel* SelPanel() const;
+    TSectionPanel* SectionPanel() const;
     TStylePanel* StylePanel() const;
     TClipLibPanel* ClipLibPanel() const;
     // The container a page panel fills.

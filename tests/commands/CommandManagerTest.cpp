@@ -102,7 +102,7 @@ TEST_F(CommandManagerTest, UnbuiltCommandsSayTheyAreNotAvailableYet)
         { "Overused Words without a document", 890, false, false, false, NotYet },
         { "Overused Words once its window runs it", 890, true, true, true, "" },
         { "Check for Updates, nothing runs it", 101210, false, true, false, NotYet },
-        { "a page still to come, its executor runs it", 150233, true, true, false, NotYet },
+        { "a page still to come, its executor runs it", 150235, true, true, false, NotYet },
         { "Copy, an ordinary reason", 3340, true, false, false,
           "This command is currently unavailable because there is no active document." },
         { "neither listed nor run", RecordingExecutor::Unhandled, true, true, false, "" },

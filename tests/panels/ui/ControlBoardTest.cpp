@@ -26,6 +26,7 @@
 #include "panels/BookmarkPanel.h"
 #include "panels/ClipLibPanel.h"
 #include "panels/DocMap.h"
+#include "panels/SectionPanel.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/TempDir.h"
 #include "support/TestPictures.h"
@@ -254,9 +255,9 @@ TEST_F(ControlBoardTest, ShowsAtTheLeftWithBalancedCentredRowsOfPageButtons)
     EXPECT_EQ(PageButtons()[bpHeadings]->State, 1);
     EXPECT_EQ(PageButtons()[bpBookmarks]->State, 0);
     EXPECT_TRUE(PageButtons()[bpBookmarks]->isEnabled());
-    for (const int32_t page : { bpStyles, bpRevealFormatting, bpFormatPalette })
+    for (const int32_t page : { bpSections, bpStyles, bpRevealFormatting, bpFormatPalette })
         EXPECT_TRUE(PageButtons()[static_cast<size_t>(page)]->isEnabled()) << page;
-    for (const int32_t page : { bpSections, bpLists }) {
+    for (const int32_t page : { bpLists }) {
         EXPECT_FALSE(PageButtons()[static_cast<size_t>(page)]->isEnabled()) << page;
         EXPECT_FALSE(manager.IsCommandEnabled(FirstPageButtonCommand + page));
         EXPECT_EQ(manager.GetDisabledSentence("This page"), "This page is not available yet.");
@@ -383,6 +384,12 @@ TEST_F(ControlBoardTest, PagesAreMadeWhenFirstShownAndKept)
     board.ShowPage(bpSelection);
     EXPECT_NE(board.SelPanel(), nullptr);
     SaveShot("selection-page");
+    // The section commands show the Sections page through the board's services.
+    GetSectionsPageServices().ShowSectionsPage();
+    ASSERT_NE(board.SectionPanel(), nullptr);
+    EXPECT_TRUE(GetSectionsPageServices().IsSectionsPageCurrent());
+    EXPECT_EQ(services.HighlightedSection(), board.SectionPanel()->HighlightedSection());
+    SaveShot("sections-page");
     board.ShowPage(bpBookmarks);
     EXPECT_EQ(board.BookmarkPanel(), bookmarks);
     SaveShot("bookmarks-page");
