@@ -40,7 +40,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 12445 }, // Default Language
     // Sections and templates.
     TUnbuiltCommand { 15500 }, // apply a document template
-    TUnbuiltCommand { 15643 }, // section properties
     // Help: the update check.
     TUnbuiltCommand { 101210 }, // Check for Updates
     // The Control Board's page buttons of the pages still to come: the board shows no page.
