@@ -16,6 +16,8 @@
 #include "model/Par.h"
 #include "model/ParSpellingState.h"
 #include "panels/DocMap.h"
+#include "panels/RevealPanel.h"
+#include "panels/SectionPanel.h"
 
 #include <algorithm>
 #include <chrono>
@@ -152,6 +154,39 @@ void BM_TypedCharacterToPaintWithHeadingsPage(benchmark::State& state)
     SetActiveDoc(nullptr);
 }
 BENCHMARK(BM_TypedCharacterToPaintWithHeadingsPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same keystrokes with a Control Board page beside the view, refreshed after each key
+// as the main window's update does: the page compares its inputs first and builds nothing
+// inside a keystroke (Reveal formatting rebuilds its whole-document report at idle).
+template <typename TPage>
+void MeasureKeystrokesWithPage(benchmark::State& state)
+{
+    GetOptions().Edit.Flags &= static_cast<uint16_t>(~TEditOptions::efGroupUndo);
+    TWindowAtPage500 window;
+    SetActiveDoc(window.Doc.get());
+    TPage page(nullptr);
+    page.resize(230, ViewHeight);
+    page.show();
+    page.RefreshPage();
+    FlushPaints();
+    MeasureKeystrokes(state, window, [&] { page.RefreshPage(); });
+    SetActiveDoc(nullptr);
+}
+
+void BM_TypedCharacterToPaintWithWholeDocumentRevealPage(benchmark::State& state)
+{
+    GetOptions().Internal.Flags |= TInternalOptions::ifRevealForDoc;
+    MeasureKeystrokesWithPage<TRevealPanel>(state);
+}
+BENCHMARK(BM_TypedCharacterToPaintWithWholeDocumentRevealPage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_TypedCharacterToPaintWithSectionsPage(benchmark::State& state)
+{
+    MeasureKeystrokesWithPage<TSectionPanel>(state);
+}
+BENCHMARK(BM_TypedCharacterToPaintWithSectionsPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A burst of typing at page 500: 200 characters that arrive together, as keys queue up
 // while the program is busy, posted at once and taken by the event loop, from the first

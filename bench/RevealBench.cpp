@@ -2,6 +2,7 @@
 #include "foundation/Options.h"
 #include "model/Doc.h"
 #include "model/StyleManager.h"
+#include "panels/RevealPage.h"
 #include "panels/RevealReport.h"
 
 #include <memory>
@@ -11,7 +12,8 @@
 
 // The Reveal formatting report of a whole generated document of 1,000 pages (bold, italic and
 // size changes, headings every ninth paragraph): indexing the text and writing the report
-// after an edit, and writing the report again from the index it kept.
+// after an edit, writing the report again from the index it kept, and the page's refresh
+// that finds its inputs unchanged and builds nothing.
 
 namespace {
 
@@ -74,5 +76,20 @@ void BM_RevealReportFromKeptIndex(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RevealReportFromKeptIndex)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The refresh after a user-interface update that changed nothing the report reads: the
+// page gathers its inputs and compares them with those of the text it shows.
+void BM_RevealRefreshWithUnchangedInputs(benchmark::State& state)
+{
+    const TRevealScope options(true);
+    TDoc& doc = LongDocument();
+    TRevealPageModel page;
+    page.Build(doc, WholeDocument);
+    for (auto _ : state) {
+        const bool rebuild = page.NeedsBuild(RevealInputsOf(doc, WholeDocument));
+        benchmark::DoNotOptimize(rebuild);
+    }
+}
+BENCHMARK(BM_RevealRefreshWithUnchangedInputs)->Unit(benchmark::kMicrosecond);
 
 } // namespace
