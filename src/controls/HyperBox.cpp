@@ -2,6 +2,7 @@
 
 #include "controls/ScrollBar95.h"
 #include "controls/SunkenEdge.h"
+#include "foundation/MenuResources.h"
 #include "foundation/UiScale.h"
 #include "imaging/ColorReduction.h"
 #include "imaging/SharedGlyphs.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -472,4 +474,33 @@ void THyperBox::DrawLine(QPainter& painter, const THyperBoxLine& line, int32_t y
         x += width;
         k = std::min(next, lineEnd) - line.StartPos;
     }
+}
+
+void THyperBox::UsePopupMenu(std::string_view resource)
+{
+    m_popupResource = resource;
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& point) { ShowPopupMenu(mapToGlobal(point)); });
+}
+
+void THyperBox::ShowPopupMenu(const QPoint& globalPos)
+{
+    if (!m_popupMenu) {
+        m_popupMenu = new QMenu(this);
+        TMenuNode root;
+        LoadMenuFromResource(root, m_popupResource);
+        for (const TMenuNode& item : root.Children) {
+            if (item.IsSeparator()) {
+                m_popupMenu->addSeparator();
+                continue;
+            }
+            const int32_t command = item.Tag;
+            m_popupMenu->addAction(QString::fromStdString(item.Caption), this, [this, command] {
+                if (OnPopupCommand)
+                    OnPopupCommand(command);
+            });
+        }
+    }
+    m_popupMenu->popup(globalPos);
 }

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <QFont>
 #include <QWidget>
+
+class QMenu;
 
 class QPainter;
 class TScrollBar95;
@@ -51,8 +54,12 @@ public:
     std::function<int32_t(int32_t linkId)> OnLinkCursor;
     std::function<void(std::string& hint, int32_t linkId, int32_t linkParam)> OnLinkHint;
     std::function<void()> OnHotLinkChange;
-    // Called by the command system for a command of the box's pop-up menu, never by the box.
+    // A command of the box's pop-up menu, chosen by the user.
     std::function<void(int32_t commandId)> OnPopupCommand;
+    // A right click shows the menu resource of that name; its items run OnPopupCommand.
+    void UsePopupMenu(std::string_view resource);
+    void ShowPopupMenu(const QPoint& globalPos);
+    QMenu* PopupMenu() const { return m_popupMenu; }
 
 protected:
     bool event(QEvent* event) override;
@@ -85,4 +92,6 @@ private:
     int32_t m_visibleLines { 1 };
     int32_t m_hotLink { -1 };
     int32_t m_pressedLink { -1 };
+    QMenu* m_popupMenu { nullptr };
+    std::string m_popupResource;
 };

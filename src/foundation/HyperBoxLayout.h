@@ -40,6 +40,11 @@ inline constexpr int32_t Indent2Width = 22;
 // markup commands (a style named with byte 1 would open a link), so they are left out.
 std::string HyperBoxPlainText(std::string_view name);
 
+// The commands of a report box's pop-up menu ("HYPERBOX"): every category expanded, or
+// every category collapsed.
+inline constexpr int32_t HyperBoxExpandAllCommand = 6590;
+inline constexpr int32_t HyperBoxCollapseAllCommand = 6591;
+
 // The markup of one link: its opening, id and visible text (which may be a glyph code).
 std::string MakeHyperBoxLink(int32_t id, std::string_view text);
 // A link of two numbers, "id:argument" (an action and what it acts on).

@@ -36,8 +36,6 @@ constexpr int WholeDocumentRebuildDelayMs = 250;
 // The Style command.
 constexpr int32_t StyleCommand = 9300;
 // Commands of the report box's pop-up menu, and the category bits they set.
-constexpr int32_t ExpandAllCommand = 6590;
-constexpr int32_t CollapseAllCommand = 6591;
 constexpr uint8_t AllCategories = 127;
 
 // Applies the work to the document as one style-sheet change.
@@ -77,11 +75,12 @@ TRevealPanel::TRevealPanel(QWidget* board) : QWidget(board)
             hint = RevealLinkHint(*doc, m_model.Shown(), action, argument);
     };
     m_box->OnHotLinkChange = [this] { PreviewHotLink(); };
+    m_box->UsePopupMenu("HYPERBOX");
     m_box->OnPopupCommand = [this](int32_t command) {
-        if (command != ExpandAllCommand && command != CollapseAllCommand)
+        if (command != HyperBoxExpandAllCommand && command != HyperBoxCollapseAllCommand)
             return;
         GetOptions().Internal.RevealCategories =
-            command == ExpandAllCommand ? AllCategories : uint8_t { 0 };
+            command == HyperBoxExpandAllCommand ? AllCategories : uint8_t { 0 };
         RefreshPage();
     };
 

@@ -167,7 +167,6 @@ TSectionPanel::TSectionPanel(QWidget* board) : QWidget(board)
     m_propertiesLabel = new QLabel(QStringLiteral("Section properties:"), this);
     m_propertiesLabel->setFont(PageFont(true));
     m_box = new THyperBox(this);
-    m_box->setContextMenuPolicy(Qt::CustomContextMenu);
 
     m_box->OnLinkClick = [this](const THyperBoxHLink& link, QPoint) { ClickLink(link.LinkId); };
     m_box->OnLinkCursor = [](int32_t linkId) { return SectionLinkCursor(linkId); };
@@ -175,8 +174,7 @@ TSectionPanel::TSectionPanel(QWidget* board) : QWidget(board)
         hint = SectionLinkHint(linkId);
     };
     m_box->OnPopupCommand = [](int32_t commandId) { RunSectionReportCommand(commandId); };
-    connect(m_box, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& point) { ShowBoxMenu(m_box->mapToGlobal(point)); });
+    m_box->UsePopupMenu("HYPERBOX");
 
     if (TScrollBar95* bar = m_box->BoxScrollBar()) {
         bar->OnChange = [this, boxChange = bar->OnChange](QObject* sender) {
@@ -316,27 +314,6 @@ void TSectionPanel::PopUpBreakMenu()
     }
     m_breakMenu->Update();
     m_breakPopup->popup(QCursor::pos());
-}
-
-void TSectionPanel::ShowBoxMenu(const QPoint& globalPos)
-{
-    if (!m_boxMenu) {
-        m_boxMenu = new QMenu(this);
-        TMenuNode root;
-        LoadMenuFromResource(root, "HYPERBOX");
-        for (const TMenuNode& item : root.Children) {
-            if (item.IsSeparator()) {
-                m_boxMenu->addSeparator();
-                continue;
-            }
-            const int32_t command = item.Tag;
-            m_boxMenu->addAction(QString::fromStdString(item.Caption), this, [this, command] {
-                if (m_box->OnPopupCommand)
-                    m_box->OnPopupCommand(command);
-            });
-        }
-    }
-    m_boxMenu->popup(globalPos);
 }
 
 void TSectionPanel::resizeEvent(QResizeEvent* event)

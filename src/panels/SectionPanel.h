@@ -64,8 +64,6 @@ public:
     // Runs a link of the report as a click on it would.
     void ClickLink(int32_t linkId);
     // Shows the report's pop-up menu ("HYPERBOX") at the point.
-    void ShowBoxMenu(const QPoint& globalPos);
-    QMenu* BoxMenu() const { return m_boxMenu; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -84,7 +82,6 @@ private:
     TSectionListBox* m_list { nullptr };
     QLabel* m_propertiesLabel { nullptr };
     THyperBox* m_box { nullptr };
-    QMenu* m_boxMenu { nullptr };
     std::unique_ptr<TCommandMenu> m_breakMenu;
     QMenu* m_breakPopup { nullptr };
     TSectionsPageView m_shown;

@@ -8,6 +8,7 @@
 #include "editing/OwnedOperation.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/CommandState.h"
+#include "foundation/HyperBoxLayout.h"
 #include "foundation/Memory.h"
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
@@ -642,9 +643,9 @@ void RunSectionLink(TDoc& doc, int32_t section, int32_t linkId, const TSectionLi
 void RunSectionReportCommand(int32_t commandId)
 {
     uint8_t& expanded = GetOptions().Internal.SectionManagerCategories;
-    if (commandId == ExpandAllCommand)
+    if (commandId == HyperBoxExpandAllCommand)
         expanded = AllCategories;
-    else if (commandId == CollapseAllCommand)
+    else if (commandId == HyperBoxCollapseAllCommand)
         expanded = 0;
     else
         return;

@@ -80,7 +80,5 @@ struct TSectionLinkHost
 // sections are one undoable "format sections" step each.
 void RunSectionLink(TDoc& doc, int32_t section, int32_t linkId, const TSectionLinkHost& host);
 
-// The commands of the report's pop-up menu: all categories expanded, or all collapsed.
-inline constexpr int32_t ExpandAllCommand = 6590;
-inline constexpr int32_t CollapseAllCommand = 6591;
+// The commands of the report's pop-up menu (HyperBoxExpandAllCommand, ...CollapseAllCommand).
 void RunSectionReportCommand(int32_t commandId);

@@ -1,3 +1,4 @@
+#include "foundation/HyperBoxLayout.h"
 #include "panels/SectionsPage.h"
 
 #include "commands/FieldDialogServices.h"
@@ -382,9 +383,9 @@ TEST_F(SectionsPageTest, CategoryLinksAndTheMenuExpandAndCollapse)
     // Category links need no section.
     Run(-1, 2);
     EXPECT_EQ(GetOptions().Internal.SectionManagerCategories, 255);
-    RunSectionReportCommand(CollapseAllCommand);
+    RunSectionReportCommand(HyperBoxCollapseAllCommand);
     EXPECT_EQ(GetOptions().Internal.SectionManagerCategories, 0);
-    RunSectionReportCommand(ExpandAllCommand);
+    RunSectionReportCommand(HyperBoxExpandAllCommand);
     EXPECT_EQ(GetOptions().Internal.SectionManagerCategories, 63);
 }
 

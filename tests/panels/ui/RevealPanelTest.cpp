@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -156,6 +157,22 @@ TEST_F(RevealPanelTest, TheWholeDocumentReportWaitsForIdleAfterAnEdit)
 
     EXPECT_TRUE(QTest::qWaitFor([this] { return !panel->RebuildPending(); }));
     EXPECT_FALSE(panel->Model().NeedsBuild(RevealInputsOf(doc, request)));
+}
+
+TEST_F(RevealPanelTest, TheBoxMenuCollapsesAndExpandsEveryCategory)
+{
+    panel->RefreshPage();
+    THyperBox& box = *panel->ReportBox();
+    box.ShowPopupMenu(box.mapToGlobal(QPoint(5, 5)));
+    ASSERT_NE(box.PopupMenu(), nullptr);
+    const QList<QAction*> actions = box.PopupMenu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    actions[1]->trigger();
+    EXPECT_EQ(GetOptions().Internal.RevealCategories, 0);
+    EXPECT_EQ(box.MarkupText.find(":\v"), std::string::npos) << "a category left expanded";
+    actions[0]->trigger();
+    EXPECT_EQ(GetOptions().Internal.RevealCategories, 127);
+    box.PopupMenu()->hide();
 }
 
 } // namespace

@@ -152,8 +152,9 @@ TEST_F(SectionPanelTest, EachDocumentKeepsTheReportsScrollPosition)
 TEST_F(SectionPanelTest, TheBoxMenuCollapsesAndExpandsEveryCategory)
 {
     panel->RefreshPage();
-    panel->ShowBoxMenu(panel->PropertiesBox()->mapToGlobal(QPoint(5, 5)));
-    QMenu* menu = panel->BoxMenu();
+    THyperBox* box = panel->PropertiesBox();
+    box->ShowPopupMenu(box->mapToGlobal(QPoint(5, 5)));
+    QMenu* menu = box->PopupMenu();
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), 2);
