@@ -1,9 +1,12 @@
 #include "panels/BoardPage.h"
 
+#include "commandbars/ToolbarMetrics.h"
 #include "foundation/Options.h"
 #include "panels/PanelRules.h"
+#include "platform/ColorRef.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <QWidget>
 
 bool MayPreviewOnHover(const QWidget& control, bool blockedByHeaderFooter)
@@ -15,4 +18,15 @@ bool MayPreviewOnHover(const QWidget& control, bool blockedByHeaderFooter)
     state.ControlEnabled = control.isEnabled();
     state.BlockedByHeaderFooter = blockedByHeaderFooter;
     return MayPreviewOnHover(state);
+}
+
+bool TakePanelColor(QWidget& control)
+{
+    const QColor color = ColorRefToQColor(ToolbarBackColor());
+    if (control.palette().color(QPalette::Base) == color)
+        return false;
+    QPalette colors = control.palette();
+    colors.setColor(QPalette::Base, color);
+    control.setPalette(colors);
+    return true;
 }

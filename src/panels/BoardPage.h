@@ -21,3 +21,7 @@ public:
 // previews are on, nothing holds the mouse, the program is active and the control
 // enabled; pages that do not preview in a header or footer pass blockedByHeaderFooter.
 bool MayPreviewOnHover(const QWidget& control, bool blockedByHeaderFooter);
+
+// Gives a page's list or tree the panel colour as its background; false when it had it
+// already (nothing changed).
+bool TakePanelColor(QWidget& control);

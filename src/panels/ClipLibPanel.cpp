@@ -699,18 +699,15 @@ void TClipLibPanel::RepaintPage()
 
 void TClipLibPanel::ApplyPanelColor()
 {
-    const QColor color = ColorRefToQColor(ToolbarBackColor());
-    if (FolderTree->palette().color(QPalette::Base) == color)
+    if (!TakePanelColor(*FolderTree))
         return;
+    const QColor color = ColorRefToQColor(ToolbarBackColor());
     for (QWidget* area : { static_cast<QWidget*>(this), static_cast<QWidget*>(PreviewPanel) }) {
         QPalette colors = area->palette();
         colors.setColor(QPalette::Window, color);
         area->setPalette(colors);
         area->setAutoFillBackground(true);
     }
-    QPalette treeColors = FolderTree->palette();
-    treeColors.setColor(QPalette::Base, color);
-    FolderTree->setPalette(treeColors);
     LoadFolderImages();
 }
 

@@ -349,12 +349,7 @@ void TSectionPanel::SetPanelSize(int32_t panelWidth, int32_t panelHeight)
 
 void TSectionPanel::ApplyPanelColor()
 {
-    const QColor color = ColorRefToQColor(ToolbarBackColor());
-    if (m_list->palette().color(QPalette::Base) == color)
-        return;
-    QPalette colours = m_list->palette();
-    colours.setColor(QPalette::Base, color);
-    m_list->setPalette(colours);
+    TakePanelColor(*m_list);
 }
 
 // --- The services -------------------------------------------------------------------------

@@ -383,6 +383,7 @@ TStylesView TStylePanel::ShownView() const
 
 void TStylePanel::RefreshPage()
 {
+    TakePanelColor(*m_tree);
     TPanelRefreshFlags* flags = GetMainForm() ? GetMainForm()->PanelRefreshFlags() : nullptr;
     TDoc* doc = GetActiveDoc();
     if (doc && doc->Styles) {

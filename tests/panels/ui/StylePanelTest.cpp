@@ -1,5 +1,6 @@
 #include "panels/StylePanel.h"
 
+#include "commandbars/ToolbarMetrics.h"
 #include "commands/ParagraphDialogServices.h"
 #include "dialogs/StyleManagerCore.h"
 #include "editing/EditingTestSupport.h"
@@ -10,6 +11,7 @@
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "panels/StylesPageActions.h"
+#include "platform/ColorRef.h"
 #include "support/TableBuilder.h"
 
 #include <QCheckBox>
@@ -90,6 +92,8 @@ TEST_F(StylePanelTest, ShowsTheStylesByNameAndFollowsTheViewSetting)
     EXPECT_TRUE(list.isHidden());
     ASSERT_NE(TreeItemOf(quote), nullptr);
     EXPECT_EQ(TStylePanelTreeView::StyleOf(TreeItemOf(quote)->parent()), 0);
+    EXPECT_EQ(panel->TreeView()->palette().color(QPalette::Base),
+              ColorRefToQColor(ToolbarBackColor()));
 
     panel->DescriptionsChk()->setChecked(false);
     EXPECT_TRUE(panel->StyleHint(quote).isEmpty());
