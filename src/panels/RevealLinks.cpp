@@ -2,6 +2,7 @@
 
 #include "commands/FormattingDialogServices.h"
 #include "commands/ParagraphDialogServices.h"
+#include "editing/FormatIndex.h"
 #include "editing/OperationRequests.h"
 #include "foundation/HyperBoxLayout.h"
 #include "foundation/Options.h"
@@ -39,17 +40,8 @@ constexpr int32_t LanguageHelpTopic = 16000;
 constexpr int32_t ArrowCursor = 1;
 constexpr int32_t HandCursor = 20;
 
-// Character codes of the object kinds 0-14 (kind 15, the tables, is the index's table
-// fragment), and how many of them are special characters rather than objects.
-constexpr std::array<int32_t, 15> ObjectKindCodes { 3,  6,  8,  7,  9,  12, 13, 14,
-                                                    15, 20, 19, 21, 16, 10, 232 };
-constexpr int32_t TablesKind = 15;
+// How many of the object kinds are special characters rather than objects.
 constexpr int32_t SpecialCharacterKinds = 13;
-
-// Index tables of TDoc::FormatIndex.
-constexpr size_t CharEntries = 0;
-constexpr size_t ParEntries = 1;
-constexpr size_t ObjectEntries = 2;
 
 void AcceptPreview(TDoc& doc)
 {
@@ -82,32 +74,32 @@ void AddFieldRanges(TDoc& doc, const std::vector<TField*>& fields, std::vector<T
         out.push_back(doc.GetFieldRange(field));
 }
 
-// The objects of kind 0-15, the note references (16, 17) or the fields of a type code
-// of the analysed scope.
-bool ObjectFragment(TDoc& doc, int32_t action, TCompoundFragment& fragment)
+// The objects of kind 0-15 (the fragments the report listed), the note references (16,
+// 17) or the fields of a type code of the analysed scope.
+bool ObjectFragment(TDoc& doc, const TRevealShown& shown, int32_t action,
+                    TCompoundFragment& fragment)
 {
-    std::vector<TTextRange> ranges;
     const int32_t kind = action - rlSelectObjects;
-    if (action >= rlSelectObjects && kind < TablesKind) {
-        const TRevealedFormatting& objects = doc.FormatIndex[ObjectEntries];
-        for (int32_t i = 0; i < objects.Count(); ++i)
-            if (objects.Types[static_cast<size_t>(i)] == ObjectKindCodes[static_cast<size_t>(kind)])
-                ranges = FragmentRanges(*objects.Ranges[static_cast<size_t>(i)]);
-    } else if (kind == TablesKind) {
-        ranges = FragmentRanges(*doc.IndexedTables);
-    } else {
-        std::vector<TField*> fields;
-        for (TField* field : doc.IndexedFields) {
-            const bool note = field->Kind == fkNoteReference && field->NoteContainer;
-            if (action == rl::FootnoteReferences || action == rl::EndnoteReferences) {
-                if (note && field->NoteContainer->Endnote == (action == rl::EndnoteReferences))
-                    fields.push_back(field);
-            } else if (field->Kind == fkField && field->TypeCode == action - rlSelectFields) {
-                fields.push_back(field);
-            }
-        }
-        AddFieldRanges(doc, fields, ranges);
+    if (kind >= 0 && kind < RevealObjectKinds) {
+        if (shown.Comparison ||
+            !LinkFragment(doc, shown, shown.Common.ObjectFragments[static_cast<size_t>(kind)],
+                          fragment))
+            return false;
+        fragment.Normalize();
+        return true;
     }
+    std::vector<TField*> fields;
+    for (TField* field : doc.IndexedFields) {
+        const bool note = field->Kind == fkNoteReference && field->NoteContainer;
+        if (action == rl::FootnoteReferences || action == rl::EndnoteReferences) {
+            if (note && field->NoteContainer->Endnote == (action == rl::EndnoteReferences))
+                fields.push_back(field);
+        } else if (field->Kind == fkField && field->TypeCode == action - rlSelectFields) {
+            fields.push_back(field);
+        }
+    }
+    std::vector<TTextRange> ranges;
+    AddFieldRanges(doc, fields, ranges);
     ranges = ClipRangesToText(doc, ranges);
     if (ranges.empty())
         return false;
@@ -254,7 +246,7 @@ TCharFormat IndexedCharFormat(TDoc& doc, const TCompoundFragment& fragment, bool
     if (style)
         ResolveStyleFormat(*style, &styleFormat, nullptr, 0);
     TCharFormat format = UnsetCharFormat();
-    const TRevealedFormatting& entries = doc.FormatIndex[CharEntries];
+    const TRevealedFormatting& entries = doc.FormatIndex[fiCharAttributes];
     for (int32_t i = 0; i < entries.Count(); ++i) {
         const auto at = static_cast<size_t>(i);
         const int32_t attribute = entries.Types[at];
@@ -277,7 +269,7 @@ TParFormat IndexedParFormat(TDoc& doc, const TCompoundFragment& fragment, bool f
     const TParFormat& first = doc.Par(fragment.Item(0).Start.Paragraph)->Format;
     const TParFormat& source = fromStyle ? styleFormat : first;
     TParFormat format = UnsetParFormat();
-    const TRevealedFormatting& entries = doc.FormatIndex[ParEntries];
+    const TRevealedFormatting& entries = doc.FormatIndex[fiParAttributes];
     for (int32_t i = 0; i < entries.Count(); ++i) {
         const auto at = static_cast<size_t>(i);
         const int32_t attribute = entries.Types[at];
@@ -413,7 +405,7 @@ void RunFragmentLink(TDoc& doc, TRevealPageHost& host, const TRevealShown& shown
     case rlRemoveRangeParagraph: {
         const bool font = click.Action == rlRemoveRangeFont;
         TPooledFragment entry { NewFragment() };
-        if (!EntryHoldingRange(doc, font ? CharEntries : ParEntries, *fragment, *entry))
+        if (!EntryHoldingRange(doc, font ? fiCharAttributes : fiParAttributes, *fragment, *entry))
             return;
         font ? RemoveDirectFont(doc, *entry) : RemoveDirectParagraph(doc, *entry);
         return;
@@ -491,7 +483,7 @@ void RunLink(TDoc& doc, TRevealPageHost& host, const TRevealShown& shown, const 
     }
     if (IsObjectAction(action)) {
         TPooledFragment fragment { NewFragment() };
-        if (ObjectFragment(doc, action, *fragment))
+        if (ObjectFragment(doc, shown, action, *fragment))
             SelectLinkFragment(doc, *fragment, click.Ctrl);
         return;
     }
@@ -584,18 +576,6 @@ int32_t AddRevealLinkFragment(TDoc& doc, const TCompoundFragment& fragment)
     return static_cast<int32_t>(fragments.size()) - 1;
 }
 
-std::vector<int32_t> UnusedStylesOfText(const std::string& text)
-{
-    static constexpr std::string_view Opening = "\001\00261:";
-    std::vector<int32_t> styles;
-    for (size_t at = text.find(Opening); at != std::string::npos; at = text.find(Opening, at + 1)) {
-        const size_t digits = at + Opening.size();
-        const size_t end = text.find('\003', digits);
-        if (end != std::string::npos)
-            styles.push_back(HyperBoxNumber(std::string_view(text).substr(digits, end - digits)));
-    }
-    return styles;
-}
 
 // --- Links ----------------------------------------------------------------------------
 
@@ -631,7 +611,7 @@ bool RevealLinkPreview(TDoc& doc, const TRevealShown& shown, int32_t action, int
     if (!IsObjectAction(action) || shown.Comparison)
         return false;
     symbols = action - rlSelectObjects >= 0 && action - rlSelectObjects < SpecialCharacterKinds;
-    return ObjectFragment(doc, action, fragment);
+    return ObjectFragment(doc, shown, action, fragment);
 }
 
 std::string RevealLinkHint(TDoc& doc, const TRevealShown& shown, int32_t action, int32_t argument)
@@ -650,7 +630,7 @@ std::string RevealLinkHint(TDoc& doc, const TRevealShown& shown, int32_t action,
     }
     if (IsObjectAction(action)) {
         TPooledFragment fragment { NewFragment() };
-        const int32_t count = ObjectFragment(doc, action, *fragment) ? fragment->Count() : 0;
+        const int32_t count = ObjectFragment(doc, shown, action, *fragment) ? fragment->Count() : 0;
         return Plural(static_cast<size_t>(count), "Click to select object in the document",
                       "Click to select objects in the document");
     }

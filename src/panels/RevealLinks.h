@@ -38,8 +38,6 @@ struct TRevealShown
     // Whether the text was the comparison (its fragment arguments are 1 and 2).
     bool Comparison { false };
 };
-// Reads the unused styles out of a report text (its link 61 entries).
-std::vector<int32_t> UnusedStylesOfText(const std::string& text);
 
 // The report's fragments that links name: a link's argument is the index it returns.
 int32_t AddRevealLinkFragment(TDoc& doc, const TCompoundFragment& fragment);

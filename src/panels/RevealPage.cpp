@@ -436,7 +436,10 @@ bool TRevealPageModel::Build(TDoc& doc, const TRevealRequest& request)
     if (doc.Styles)
         for (int32_t i = 0; i < doc.Styles->Count(); ++i)
             m_shown.StyleNames.push_back((*doc.Styles)[i].Name);
-    m_shown.UnusedStyles = m_shown.Comparison ? std::vector<int32_t>() : UnusedStylesOfText(text);
+    m_shown.UnusedStyles.clear();
+    if (!m_shown.Comparison)
+        for (const TStyleName& style : m_shown.Common.UnusedStyles)
+            m_shown.UnusedStyles.push_back(style.Index);
     if (text == m_text)
         return false;
     m_text = std::move(text);

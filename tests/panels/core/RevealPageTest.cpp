@@ -8,6 +8,7 @@
 #include "model/Style.h"
 #include "model/StyleList.h"
 #include "support/DocumentSelection.h"
+#include "support/ParagraphBuilder.h"
 #include "support/RecordedMessages.h"
 #include "support/StyleBuilder.h"
 
@@ -127,6 +128,30 @@ protected:
 private:
     TInternalOptions m_savedInternal;
 };
+
+TEST_F(RevealPageTest, AnObjectLinkSelectsTheObjectsTheReportCounted)
+{
+    Paragraphs({ "", "plain" });
+    TParagraphBuilder(*doc.Par(0)).Text("a").Tab().Text("b").Tab().Text("c").End();
+    Settle();
+    TRevealPageModel model;
+    model.Build(doc, TRevealRequest { .Subject = rsDocument, .WholeDocument = true });
+    shown = model.Shown();
+    constexpr int32_t TabCharacters = 4;
+    Click(rlSelectObjects + TabCharacters);
+    const std::vector<TTextRange> tabs = FragmentRanges(*doc.Selection);
+    ASSERT_EQ(tabs.size(), 2u);
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        const int32_t offset = 1 + 2 * static_cast<int32_t>(i);
+        EXPECT_EQ(tabs[i].Start.Paragraph, 0);
+        EXPECT_EQ(tabs[i].Start.Offset, offset);
+        EXPECT_EQ(tabs[i].End.Offset, offset + 1);
+    }
+    // No line breaks in the document: the link names nothing and changes nothing.
+    constexpr int32_t LineBreaks = 3;
+    Click(rlSelectObjects + LineBreaks);
+    EXPECT_EQ(FragmentRanges(*doc.Selection).size(), 2u);
+}
 
 TEST_F(RevealPageTest, RecordingTheFirstSelectionAgainIsRefused)
 {
@@ -399,13 +424,6 @@ TEST_F(RevealPageTest, LanguageLinksWorkOnlyWithAChooser)
     Click(rlFragmentLanguage, link);
     EXPECT_EQ(CharAttributeAt(0, 8, TCharAttr::Language), TGermanChooser::German);
     EXPECT_EQ(doc.LastStep()->UndoName, unChangeLanguage);
-}
-
-TEST_F(RevealPageTest, UnusedStylesAreReadFromTheReportsLinks)
-{
-    const std::string text = "\r\v\001\00261:3\003Quote\001\v\240\001\00265:3\003\004\004"
-                             "\02121\021\001\r\v\001\00261:12\003Title\001\v";
-    EXPECT_EQ(UnusedStylesOfText(text), (std::vector<int32_t> { 3, 12 }));
 }
 
 TEST_F(RevealPageTest, TheTextNotesRowMarksAndOtherwiseStartsWithTheCheckBox)
