@@ -21,6 +21,7 @@
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/SettingsStorage.h"
+#include "foundation/UiScale.h"
 #include "layout/PageSetupPreview.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
@@ -31,6 +32,7 @@
 #include "model/MainFormServices.h"
 #include "model/SectionSettings.h"
 #include "model/Style.h"
+#include "panels/FormatPalette.h"
 #include "platform/Locale.h"
 #include "platform/ServiceBitmap.h"
 
@@ -159,6 +161,9 @@ void TToolbarManager::FillCommandMenu(int32_t command, TMenuNode& menu)
         break;
     case cmToolbarQuickTables:
         FillQuickTablesMenu(menu);
+        break;
+    case cmToolbarFormatBrush:
+        FillFormatPaletteMenu(menu);
         break;
     case cmToolbarInsertFile:
         // The menu lists the inserted documents above its commands; the document
@@ -380,7 +385,8 @@ void TToolbarManager::FillQuickTablesMenu(TMenuNode& menu)
     edit.Caption = "Edit Quick Tables...";
     edit.Tag = cmEditQuickTables;
     menu.Children.push_back(std::move(edit));
-    const int32_t rows = MenuRowsPerColumn(MenuRoom.Below, MenuRoom.Above, QuickTableItemHeight);
+    const int32_t rows =
+        MenuRowsPerColumn(MenuRoom.Below, MenuRoom.Above, ScaleToUiFont(QuickTableItemHeight));
     const int32_t fitting = std::max(1, MenuRoom.ScreenWidth / QuickTablePreviewWidth);
     const size_t shown = QuickTableItemsShown(menu.Children.size(), fitting, rows);
     if (shown < menu.Children.size()) {
@@ -391,6 +397,23 @@ void TToolbarManager::FillQuickTablesMenu(TMenuNode& menu)
         menu.Children.push_back(std::move(more));
     }
     BreakMenuColumns(menu.Children, rows);
+}
+
+void TToolbarManager::FillFormatPaletteMenu(TMenuNode& menu)
+{
+    if (TCommandManager* commands = GetCommandManager())
+        commands->PrepareMenu(menu);
+    const TFormatPalette& palette = GetFormatPalette();
+    for (int32_t entry = 1; entry <= palette.EntryCount(); ++entry) {
+        TMenuNode item;
+        item.Caption = palette.Entry(entry)->Name;
+        // A negative tag names an entry, never a command.
+        item.Tag = -entry;
+        item.OnClick = [entry](const TMenuNode&) { UseFormatPaletteEntry(entry); };
+        menu.Children.push_back(std::move(item));
+    }
+    BreakMenuColumns(menu.Children, MenuRowsPerColumn(MenuRoom.Below, MenuRoom.Above,
+                                                      ScaleToUiFont(FormatPaletteItemHeight)));
 }
 
 // --- Colours ----------------------------------------------------------------------------

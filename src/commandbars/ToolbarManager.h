@@ -106,6 +106,7 @@ private:
     void FillUnderlineMenu(TMenuNode& menu);
     void FillColumnsMenu(TMenuNode& menu);
     void FillQuickTablesMenu(TMenuNode& menu);
+    void FillFormatPaletteMenu(TMenuNode& menu);
     void ApplyTypedValue(int32_t command, std::string_view text,
                          std::optional<int32_t> selectedValue);
     void Run(int32_t command, const TVarCommand_Param& param);

@@ -15,13 +15,16 @@
 #include "commandbars/ToolbarMenus.h"
 #include "commandbars/UnderlineMenu.h"
 #include "commands/CommandManager.h"
+#include "commands/FormatBrush.h"
 #include "controls/ComboBoxHint.h"
 #include "controls/MenuItem.h"
 #include "controls/MenuWidgets.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/UiScale.h"
+#include "panels/FormatPalette.h"
 #include "platform/ColorRef.h"
+#include "platform/DeviceContext.h"
 #include "services/SoundManager.h"
 
 #include <algorithm>
@@ -205,6 +208,44 @@ void AppendColumnPresetItems(QMenu& menu, const TMenuNode& root, const TToolbarM
         });
 }
 
+// A palette entry's button is as wide as its sample asks, within these bounds (unscaled
+// pixels).
+constexpr int32_t PaletteButtonMinWidth = 50;
+constexpr int32_t PaletteButtonMaxWidth = 300;
+// The highlight frame of the entry under the mouse, inside the sample's own frame.
+constexpr int32_t PaletteHighlightInset = 3;
+
+// The Format Palette's entries as their samples in columns, each as wide as the widest; the
+// entry the Format Brush holds is marked while the brush is the tool.
+void AppendFormatPaletteItems(QMenu& menu, const TMenuNode& root)
+{
+    TFormatPalette& palette = GetFormatPalette();
+    int32_t width = ScaleToUiFont(PaletteButtonMinWidth);
+    for (const TMenuNode& node : root.Children)
+        width = std::max(width, palette.SampleWidth(-node.Tag, true));
+    width = std::min(width, ScaleToUiFont(PaletteButtonMaxWidth));
+    const bool brush = IsFormatBrushOn();
+    AddPictureMenuColumns(
+        menu, root.Children, QSize(width, ScaleToUiFont(FormatPaletteItemHeight)),
+        [&palette, brush](const TMenuNode& node) -> TPaintMenuPicture {
+            const int32_t entry = -node.Tag;
+            TFormatPalette::TSampleLook look;
+            look.ShowHotKey = true;
+            look.BrushMark = brush && palette.IsBrushFormat(entry);
+            look.HighlightInset = PaletteHighlightInset;
+            return [&palette, entry, look](QPainter& painter, const QRect& area,
+                                           bool highlighted) mutable {
+                look.Highlight = highlighted;
+                const int32_t resolution = palette.Document().BaseResolution;
+                TDeviceContext dc(painter, resolution, resolution);
+                palette.DrawItem(entry, dc,
+                                 { area.left(), area.top(), area.right() + 1, area.bottom() + 1 },
+                                 look);
+                dc.Flush();
+            };
+        });
+}
+
 // The value of the picked list item, while the text still shows that item.
 std::optional<int32_t> PickedValue(const TCommandBarComboBox& combo)
 {
@@ -232,6 +273,8 @@ QMenu* MakeToolbarMenu(const TMenuNode& root, int32_t command, QWidget* parent)
         AppendQuickTableItems(*menu, root, *manager);
     else if (command == cmToolbarColumns && manager)
         AppendColumnPresetItems(*menu, root, *manager);
+    else if (command == cmToolbarFormatBrush)
+        AppendFormatPaletteItems(*menu, root);
     else
         AppendToolbarItems(*menu, root);
     return menu;

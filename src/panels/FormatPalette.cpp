@@ -15,6 +15,7 @@
 #include "foundation/SettingsStorage.h"
 #include "foundation/StringPrompt.h"
 #include "io/SaveDocument.h"
+#include "layout/DeviceScaling.h"
 #include "layout/Line.h"
 #include "layout/LineGeometry.h"
 #include "model/Colors.h"
@@ -45,8 +46,6 @@ constexpr int32_t cmDeleteFormat = 15820;
 constexpr int32_t cmRestorePalette = 15825;
 constexpr int32_t cmLoadFormatIntoBrush = 15830;
 constexpr int32_t cmApplyFormat = 15835;
-constexpr int32_t cmApplyCopiedFormat = 15550;
-constexpr int32_t cmFormatBrushTool = 702;
 constexpr int32_t FontDialogHelpTopic = 9100;
 constexpr int32_t ParagraphDialogHelpTopic = 10100;
 // The dialogs may leave fields unset: an entry sets only what it names.
@@ -98,12 +97,10 @@ const TLine* FirstLine(const TDoc& doc)
     return doc.Par(0)->Lines.front();
 }
 
-int32_t LineTextWidth(const TLine& line)
+// The line's text width in pixels at the zoom (the layout measures at 100 %).
+int32_t LineTextWidth(const TLine& line, int32_t zoom)
 {
-    int32_t width = 0;
-    for (int32_t i = 0; line.ZoomWidths && i < line.Count; ++i)
-        width += line.ZoomWidths[i];
-    return width;
+    return LayoutUnitsToPixels(line.LastBoundary() - line.Boundary(0)) * zoom / 100;
 }
 
 TPixelRect Shrunk(const TPixelRect& rect, int32_t by)
@@ -310,7 +307,7 @@ int32_t TFormatPalette::SampleWidth(int32_t entry, bool showHotKey, int32_t zoom
     const std::unique_ptr<TDoc> sample = MakeSampleDocument(
         Utf8ToWide(SampleText(entry, showHotKey)), SampleCharFormat(style->CharDiffs), zoom);
     const TLine* line = sample ? FirstLine(*sample) : nullptr;
-    return (line ? LineTextWidth(*line) : 0) + SampleTextInset;
+    return (line ? LineTextWidth(*line, zoom) : 0) + SampleTextInset;
 }
 
 void TFormatPalette::DrawItem(int32_t entry, TDeviceContext& dc, const TPixelRect& rect,
@@ -543,7 +540,7 @@ void ApplyFormatPaletteEntry(int32_t entry)
     manager->Flags |= TCommandManager::cfApplyingPaletteEntry;
     const TScopeGuard clear(
         [manager] { manager->Flags &= ~uint32_t(TCommandManager::cfApplyingPaletteEntry); });
-    manager->ExecuteCommand(cmApplyCopiedFormat);
+    manager->ExecuteCommand(cmApplyFormatBrush);
     FocusDocumentWindow();
 }
 
@@ -554,7 +551,7 @@ void LoadFormatPaletteEntryIntoBrush(int32_t entry)
     if (!style || !manager)
         return;
     if (CurrentMouseTool() != mtFormatBrush)
-        manager->ExecuteCommand(cmFormatBrushTool);
+        manager->ExecuteCommand(cmFormatBrush);
     CopyEntryFormats(*style);
     manager->RefreshToolbars();
     RequestPaletteRepaint();

@@ -233,7 +233,7 @@ TEST_F(ToolbarManagerTest, EmptyMenusGetADisabledMark)
         EXPECT_FALSE(menu.Children[0].Enabled);
     }
     // The special menus fill themselves and stay as they are.
-    for (const int32_t command : { 702, 704, 705, 12150, 16180 }) {
+    for (const int32_t command : { 704, 705, 12150, 16180 }) {
         TMenuNode menu;
         m_manager.FillCommandMenu(command, menu);
         EXPECT_TRUE(menu.Children.empty()) << command;

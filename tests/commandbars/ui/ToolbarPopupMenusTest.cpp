@@ -6,11 +6,14 @@
 #include "commandbars/CommandBarComboBox.h"
 #include "commandbars/ToolbarColorPalette.h"
 #include "commandbars/ToolbarManager.h"
+#include "commandbars/ToolbarMenus.h"
 #include "controls/ColorPal.h"
 #include "controls/ComboBoxHint.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/MenuNode.h"
 #include "foundation/Options.h"
+#include "foundation/UiScale.h"
+#include "panels/FormatPalette.h"
 
 #include <memory>
 #include <vector>
@@ -158,6 +161,43 @@ TEST_F(ToolbarPopupMenusTest, ColumnPresetsStandInTwoColumnsOfFour)
     EXPECT_EQ(grid->count(), 8);
     EXPECT_EQ(grid->columnCount(), 2);
     EXPECT_EQ(grid->rowCount(), 4);
+}
+
+// Whether the picture has a pixel clearly red: more red than green and blue together.
+bool HasRedPixels(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.red() > 2 * (pixel.green() + pixel.blue()) && pixel.red() > 128)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(ToolbarPopupMenusTest, FormatBrushMenuShowsEachPaletteEntryAsItsSample)
+{
+    GetFormatPalette().LoadDefaults();
+    TMenuNode root;
+    m_manager.FillCommandMenu(702, root);
+    const std::unique_ptr<QMenu> menu(MakeToolbarMenu(root, 702, nullptr));
+    ASSERT_EQ(menu->actions().size(), 1);
+    QWidget* block = qobject_cast<QWidgetAction*>(menu->actions()[0])->defaultWidget();
+    ASSERT_NE(block, nullptr);
+    const auto* grid = qobject_cast<QGridLayout*>(block->layout());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->count(), 22);
+    // Every button as wide as the widest sample, within the bounds of a palette button.
+    const QWidget* first = grid->itemAt(0)->widget();
+    EXPECT_GE(first->minimumWidth(), ScaleToUiFont(50));
+    EXPECT_LE(first->minimumWidth(), ScaleToUiFont(300));
+    EXPECT_EQ(first->minimumHeight(), ScaleToUiFont(FormatPaletteItemHeight));
+    // "Bold Red" (entry 5) is drawn in its colour, "Italic" (entry 3) is not.
+    block->adjustSize();
+    EXPECT_TRUE(HasRedPixels(grid->itemAt(4)->widget()->grab().toImage()));
+    EXPECT_FALSE(HasRedPixels(grid->itemAt(2)->widget()->grab().toImage()));
+    FreeFormatPalette();
 }
 
 TEST_F(ToolbarPopupMenusTest, ColorPaletteShowsTheButtonsAutomaticAndCurrentColour)

@@ -1,11 +1,15 @@
 #include "panels/FormatPalette.h"
 
+#include "commandbars/ToolbarManager.h"
+#include "commandbars/ToolbarMenus.h"
 #include "commands/CommandManager.h"
 #include "commands/PanelServices.h"
 #include "commands/TableCommands.h"
 #include "editing/EditingTestSupport.h"
 #include "editing/OperationTestSupport.h"
+#include "foundation/CommandNumbers.h"
 #include "foundation/HotKeyText.h"
+#include "foundation/MenuNode.h"
 #include "foundation/OptionsHolder.h"
 #include "foundation/SettingsStorage.h"
 #include "foundation/StringPrompt.h"
@@ -291,6 +295,18 @@ TEST_F(FormatPaletteTest, SamplesAreDrawnAtReadableSizesInAFontWithLetters)
     EXPECT_EQ(SampleCharFormat(symbol)[TCharAttr::Font], DefaultCharFormat()[TCharAttr::Font]);
 }
 
+TEST_F(FormatPaletteTest, ASampleIsAsWideAsItsTextAtTheZoom)
+{
+    TFormatPalette& palette = GetFormatPalette();
+    const int32_t italic = palette.SampleWidth(3, false); // "Italic"
+    EXPECT_GT(italic, SampleTextInset + 20);
+    // The hot key's text widens it; at double zoom the text is twice as wide.
+    palette.Entry(3)->HotKey = static_cast<int32_t>(CtrlQ);
+    EXPECT_GT(palette.SampleWidth(3, true), italic + 20);
+    EXPECT_NEAR(palette.SampleWidth(3, false, 200) - SampleTextInset,
+                2 * (italic - SampleTextInset), 4);
+}
+
 TEST_F(FormatPaletteTest, TheBrushFormatIsTheEntrysFormatWithoutStyleAndList)
 {
     TFormatPalette& palette = GetFormatPalette();
@@ -391,6 +407,32 @@ TEST_F(FormatPaletteCommandsTest, ApplyingAnEntryFormatsTheSelectionAndKeepsIt)
     // A hot key's entry applies the same way while text is selected.
     UseFormatPaletteEntry(3); // "Italic"
     EXPECT_EQ(CharAttrAt(2, TCharAttr::Italic), 1);
+}
+
+TEST_F(FormatPaletteCommandsTest, TheFormatBrushMenuAppliesOrLoadsEveryEntry)
+{
+    TToolbarManager toolbars;
+    toolbars.MenuRoom = { 10 * FormatPaletteItemHeight + 6, 0, 1000 };
+    TMenuNode menu;
+    toolbars.FillCommandMenu(cmFormatBrush, menu);
+    ASSERT_EQ(menu.Children.size(), 22u);
+    EXPECT_EQ(menu.Children[2].Caption, "Italic");
+    EXPECT_EQ(menu.Children[2].Tag, -3);
+    // Ten rows fit: 22 entries stand in three columns of eight.
+    EXPECT_TRUE(menu.Children[8].BreakColumn);
+    EXPECT_TRUE(menu.Children[16].BreakColumn);
+    EXPECT_FALSE(menu.Children[9].BreakColumn);
+
+    // With a selection the entry formats it; without one it goes into the brush.
+    Select(0, 0, 0, 5);
+    TMenuNode& italic = menu.Children[2];
+    italic.OnClick(italic);
+    EXPECT_EQ(CharAttrAt(2, TCharAttr::Italic), 1);
+    PlaceCaret(0, 0);
+    TMenuNode& boldRed = menu.Children[4];
+    boldRed.OnClick(boldRed);
+    EXPECT_TRUE(GetFormatPalette().IsBrushFormat(5));
+    EXPECT_EQ(CharAttrAt(2, TCharAttr::Bold), 0);
 }
 
 TEST_F(FormatPaletteCommandsTest, AnEmptyPaletteOffersOnlyItsAddCommand)
