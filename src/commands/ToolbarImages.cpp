@@ -36,6 +36,9 @@ constexpr TBorrowedPicture BorrowedPictures[] = {
     { 5354, 3340 },   { 5205, 3200 },   { 5213, 3340 },   { 5215, 640 },
     // The Format Palette page: add, edit, delete, load into the brush, apply.
     { 15800, 100 },   { 15810, 5210 },  { 15820, 3200 },  { 15830, 702 },   { 15835, 16180 },
+    // The Sections and Styles pages: the section break, the selection of a section and the
+    // style's editing look as the commands of the menus.
+    { 15670, 3081 },  { 15661, 3810 },  { 9601, 9300 },
 };
 
 constexpr size_t ImageIdBytes = sizeof(uint32_t);
