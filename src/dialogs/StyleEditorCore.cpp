@@ -225,7 +225,8 @@ bool TStyleEditorCore::EditList()
     request.Level = level;
     request.Document = doc;
     request.Caption = "List";
-    request.Preview = { &m_style, m_index };
+    request.Preview.PreviewStyle = &m_style;
+    request.Preview.PreviewStyleIndex = m_index;
     request.Flags = StyleListFlags;
     ForEachDocList(*doc, [&request](const TAutoList& list) {
         auto copy = std::make_unique<TAutoList>();

@@ -666,7 +666,8 @@ void TDoc::EditStyleListFormat(int32_t style)
     request.Level = StyleListLevel(*record);
     request.Document = this;
     request.Caption = "\"" + StyleNameToUtf8(record->DisplayName) + "\" Style - List Format";
-    request.Preview = { record, style };
+    request.Preview.PreviewStyle = record;
+    request.Preview.PreviewStyleIndex = style;
     request.Flags = 3;
     ForEachDocList(*this, [&request](const TAutoList& list) {
         auto copy = std::make_unique<TAutoList>();

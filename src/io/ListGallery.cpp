@@ -96,6 +96,36 @@ const TAutoList* TListGallery::Current(int32_t kind) const
     return List(kind, CurrentGalleryIndex(kind));
 }
 
+// Stand-ins until the gallery's editing is built: nothing changes.
+int32_t TListGallery::Find(const TAutoList& /*list*/) const
+{
+    return -1;
+}
+
+int32_t TListGallery::Insert(std::unique_ptr<TAutoList> /*list*/)
+{
+    return -1;
+}
+
+void TListGallery::Replace(int32_t /*kind*/, int32_t /*index*/, const TAutoList& /*list*/) {}
+
+bool TListGallery::Remove(int32_t /*kind*/, int32_t /*index*/)
+{
+    return false;
+}
+
+bool TListGallery::Move(int32_t /*kind*/, int32_t /*index*/, int32_t /*delta*/)
+{
+    return false;
+}
+
+void TListGallery::SetDefault(int32_t /*kind*/, int32_t /*index*/) {}
+
+std::string TListGallery::SaveText() const
+{
+    return {};
+}
+
 // An unreadable gallery leaves an empty document: no list of any kind.
 bool TListGallery::Open(std::span<const uint8_t> rtf)
 {

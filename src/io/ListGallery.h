@@ -49,6 +49,28 @@ public:
     // The kind's current list (CurrentGalleryIndex); nullptr when there is none.
     const TAutoList* Current(int32_t kind) const;
 
+    // --- Editing (the list format dialog's gallery commands) -----------------------------
+    // The document that owns the gallery's lists and their pictures; nullptr while unloaded.
+    TDoc* Document() const { return m_doc.get(); }
+    // The index, in the list's own kind, of the first gallery list equal to it (same
+    // levels, texts, formats and picture bytes); -1 when there is none.
+    int32_t Find(const TAutoList& list) const;
+    // Takes the list (its pictures already registered in Document()) at the end of its
+    // kind's group; returns its index in its kind. Marks the gallery modified.
+    int32_t Insert(std::unique_ptr<TAutoList> list);
+    // The list of a kind takes the levels of another (pictures re-homed into Document()).
+    void Replace(int32_t kind, int32_t index, const TAutoList& list);
+    // Removes a list that is not its kind's default; false (and nothing changes) for the
+    // default or an index outside the kind.
+    bool Remove(int32_t kind, int32_t index);
+    // Swaps the list with its neighbour in its kind (delta -1 or +1); false at the ends.
+    bool Move(int32_t kind, int32_t index, int32_t delta);
+    // The kind's default list becomes the one at the index.
+    void SetDefault(int32_t kind, int32_t index);
+    // The gallery as the setting keeps it: rich text with every line break after a
+    // backslash written as "\par ".
+    std::string SaveText() const;
+
 private:
     bool Open(std::span<const uint8_t> rtf);
     void FillKinds();

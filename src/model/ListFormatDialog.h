@@ -5,17 +5,29 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TDoc;
 class TStyle;
 
-// What the list format dialog previews: the style being edited (nullptr none) and its
-// index.
+// What a list picture is drawn for: which paragraphs and styles give its labels their
+// character format, and which style names stand on its text bars.
 struct TGenerateListPreviewOptions
 {
-    const TStyle* Style { nullptr };
-    int32_t StyleIndex { -1 };
+    // The document's list whose paragraphs give the labels their format (nullptr none).
+    const TAutoList* PreviewList { nullptr };
+    // The style being edited (nullptr none) and its index in its style list.
+    const TStyle* PreviewStyle { nullptr };
+    int32_t PreviewStyleIndex { -1 };
+    // Style display names (UTF-8), each with the list level (0-8) it is associated with.
+    std::vector<std::pair<std::string, int32_t>> SampleStyles;
+    // No style names are written on the bars.
+    bool NoStyleNames { false };
+    // The edited style's name goes on the level the dialog started with.
+    bool UseStartLevel { false };
+    // The list the edited style is associated with (nullptr none).
+    const TAutoList* AssociatedList { nullptr };
 };
 
 // One run of the list format dialog. The dialog lives with the windows; the engine

@@ -400,7 +400,7 @@ bool FakeListDialog(TListFormatRequest& request)
     listCall->ChoiceCount = request.Choices.size();
     listCall->Caption = request.Caption;
     listCall->Flags = request.Flags;
-    listCall->PreviewIndex = request.Preview.StyleIndex;
+    listCall->PreviewIndex = request.Preview.PreviewStyleIndex;
     request.List = std::move(listCall->Result);
     request.Level = listCall->ResultLevel;
     return listCall->Ok;
