@@ -2,6 +2,7 @@
 
 #include "controls/ScrollBar95.h"
 #include "controls/SunkenEdge.h"
+#include "controls/ToolTipText.h"
 #include "foundation/MenuResources.h"
 #include "foundation/UiScale.h"
 #include "imaging/ColorReduction.h"
@@ -280,11 +281,11 @@ bool THyperBox::event(QEvent* event)
         event->ignore();
         return true;
     }
-    // Hints are plain text: escaped, so that no document text becomes markup. Leaving the
+    // Hints are plain UTF-8 text (they name the document's styles and fonts). Leaving the
     // link's row asks again.
-    const QString text =
-        QStringLiteral("<p style='white-space:pre'>%1</p>").arg(Latin1(hint).toHtmlEscaped());
-    QToolTip::showText(help->globalPos(), text, this, LinkRectAt(help->pos()));
+    const int widest = OnLinkHintWidth ? OnLinkHintWidth(link->LinkId) : 0;
+    QToolTip::showText(help->globalPos(), PlainToolTip(QString::fromStdString(hint), widest), this,
+                       LinkRectAt(help->pos()));
     return true;
 }
 

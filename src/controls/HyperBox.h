@@ -53,6 +53,8 @@ public:
     // The cursor number for a link: 1 is the arrow.
     std::function<int32_t(int32_t linkId)> OnLinkCursor;
     std::function<void(std::string& hint, int32_t linkId, int32_t linkParam)> OnLinkHint;
+    // The widest a link's hint may be before it wraps (pixels); none or 0: never wraps.
+    std::function<int(int32_t linkId)> OnLinkHintWidth;
     std::function<void()> OnHotLinkChange;
     // A command of the box's pop-up menu, chosen by the user.
     std::function<void(int32_t commandId)> OnPopupCommand;

@@ -4,6 +4,7 @@
 #include "commandbars/ToolbarImageStrip.h"
 #include "commandbars/ToolbarMenus.h"
 #include "commands/HotKeys.h"
+#include "controls/ToolTipText.h"
 #include "dialogs/HotKeyItemDialog.h"
 #include "foundation/CodePages.h"
 #include "foundation/CommandState.h"
@@ -102,16 +103,9 @@ bool TFormatPalListBox::viewportEvent(QEvent* event)
         QToolTip::hideText();
         return true;
     }
-    // Names are text, never markup; a long description wraps at one and a half times the
-    // list's width.
-    const int hintWidth = static_cast<int>(width() * HintWidthFactor);
-    const QString text =
-        fontMetrics().horizontalAdvance(hint) <= hintWidth
-            ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(hint.toHtmlEscaped())
-            : QStringLiteral("<table width=%1><tr><td>%2</td></tr></table>")
-                  .arg(hintWidth)
-                  .arg(hint.toHtmlEscaped());
-    QToolTip::showText(help->globalPos(), text, this);
+    // A long description wraps at one and a half times the list's width.
+    QToolTip::showText(help->globalPos(),
+                       PlainToolTip(hint, static_cast<int>(width() * HintWidthFactor)), this);
     return true;
 }
 

@@ -614,6 +614,12 @@ bool RevealLinkPreview(TDoc& doc, const TRevealShown& shown, int32_t action, int
     return ObjectFragment(doc, shown, action, fragment);
 }
 
+bool RevealLinkHasWideHint(int32_t action)
+{
+    return action == rlEditStyleAtCaret || action == rlEditStyleFont ||
+           action == rlEditStyleParagraph;
+}
+
 std::string RevealLinkHint(TDoc& doc, const TRevealShown& shown, int32_t action, int32_t argument)
 {
     if ((action >= rl::EditStyleFirst && action <= rl::EditStyleLast) ||

@@ -74,6 +74,8 @@ bool RevealLanguageLinksEnabled();
 
 // The hint of a link, as plain text; empty for none.
 std::string RevealLinkHint(TDoc& doc, const TRevealShown& shown, int32_t action, int32_t argument);
+// Whether the link's hint (a style's whole default formatting) may be wider than the panel.
+bool RevealLinkHasWideHint(int32_t action);
 // The cursor of a link: 1 the arrow for the category titles, 20 the hand for the others.
 int32_t RevealLinkCursor(int32_t action);
 // The fragment that hovering over a link previews; false when the link previews nothing.

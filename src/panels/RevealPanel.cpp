@@ -33,6 +33,8 @@ constexpr int32_t ScopeTop = 17;
 constexpr int32_t BoxFrameHeight = 8;
 // How long after an edit the whole-document report is built again.
 constexpr int WholeDocumentRebuildDelayMs = 250;
+// The widest a long hint may be, in halves of the panel's width.
+constexpr int WideHintHalves = 3;
 // The Style command.
 constexpr int32_t StyleCommand = 9300;
 // Commands of the report box's pop-up menu, and the category bits they set.
@@ -73,6 +75,11 @@ TRevealPanel::TRevealPanel(QWidget* board) : QWidget(board)
     m_box->OnLinkHint = [this](std::string& hint, int32_t action, int32_t argument) {
         if (TDoc* doc = GetActiveDoc())
             hint = RevealLinkHint(*doc, m_model.Shown(), action, argument);
+    };
+    // The style descriptions of the default-formatting links are long: they may take one
+    // and a half times the panel's width.
+    m_box->OnLinkHintWidth = [this](int32_t action) {
+        return RevealLinkHasWideHint(action) ? width() * WideHintHalves / 2 : 0;
     };
     m_box->OnHotLinkChange = [this] { PreviewHotLink(); };
     m_box->UsePopupMenu("HYPERBOX");

@@ -2,6 +2,7 @@
 
 #include "commands/CommandManager.h"
 #include "commands/HotKeys.h"
+#include "controls/ToolTipText.h"
 #include "documents/DocPreviews.h"
 #include "foundation/UiScale.h"
 #include "layout/Line.h"
@@ -552,11 +553,7 @@ QString TStylePanel::StyleHint(int32_t style) const
         return {};
     const QString text = QString::fromStdString(StyleNameToUtf8(ShownName(*record))) +
                          QLatin1Char('\n') + QString::fromStdString(DescribeStyle(*record, true));
-    // Rich text so that the hint wraps within its widest allowed width.
-    const int widest = width() * HintWidthHalves / 2;
-    return QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>")
-        .arg(std::min(widest, QFontMetrics(QToolTip::font()).horizontalAdvance(text)))
-        .arg(Qt::convertFromPlainText(text));
+    return PlainToolTip(text, width() * HintWidthHalves / 2);
 }
 
 int32_t TStylePanel::HighlightedStyle() const
