@@ -25,6 +25,8 @@ constexpr int32_t EndlessPageHeight = 31680;
 // The hanging indent of the properties sheet's lines, twips.
 constexpr int32_t SheetLabelIndent = 1728;
 constexpr int32_t SheetMarginPixels = 7;
+// The widest page there is: no one-line sample wraps on it.
+constexpr int32_t OneLinePageWidthTwips = 31680;
 constexpr int32_t SheetFontHalfPoints = 18;
 
 void SetZoomAndPaginate(TDoc& doc, uint8_t mode, int32_t percent)
@@ -163,6 +165,25 @@ void PreparePageLayoutPreview(TDoc& doc, int32_t width, int32_t height)
     ArrangePreviewPages(doc, width, height);
     doc.SetZoomState(doc.VertZoom, 3);
     LayOutPreview(doc, 3, doc.FitZoomToView({ width, height, 0 }), width, height);
+}
+
+std::unique_ptr<TDoc> MakeOneLineDocument(std::u16string_view text)
+{
+    std::string rtf = "{\\rtf1\\ansi\\paperw" + std::to_string(OneLinePageWidthTwips) +
+                      "\\margl0\\margr0\\margt0\\margb0\\pard ";
+    // Every character as its code, so that no name can break the markup.
+    for (const char16_t unit : text)
+        rtf += "\\u" + std::to_string(static_cast<int16_t>(unit)) + "?";
+    rtf += "\\par}";
+    auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
+    doc->SetFlag(dfQuietOpen, true);
+    doc->SetFlag(dfKeepZoom, true);
+    if (!OpenDocumentFromMemory(*doc,
+                                { reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size() }) ||
+        doc->ParCount() == 0)
+        return nullptr;
+    doc->ViewMode = 0;
+    return doc;
 }
 
 void LayOutPreview(TDoc& doc, uint8_t zoomMode, int32_t zoom, int32_t width, int32_t height)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 class TDeviceContext;
 
@@ -44,6 +45,9 @@ void PreparePageLayoutPreview(TDoc& doc, int32_t width, int32_t height);
 void ArrangePreviewPages(TDoc& doc, int32_t width, int32_t height);
 // Lays the document out at the zoom (and zoom mode) for a view of the size.
 void LayOutPreview(TDoc& doc, uint8_t zoomMode, int32_t zoom, int32_t width, int32_t height);
+// A hidden document holding the text as one paragraph on a page without margins, wide
+// enough that no sample line wraps; not laid out. nullptr when it cannot be made.
+std::unique_ptr<TDoc> MakeOneLineDocument(std::u16string_view text);
 
 // A sheet of the document's information (title, subject, author, keywords, comment,
 // dates and last author), one labelled line each, on a page pageWidth pixels wide in the

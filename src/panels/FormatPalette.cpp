@@ -53,8 +53,6 @@ constexpr uint8_t UnsetAllowed = 1;
 
 constexpr int32_t Red = 0x000000FF;
 constexpr int32_t Blue = 0x00FF0000;
-// Wide enough that no name wraps; no margin, so the text starts at the page's left.
-constexpr int32_t SamplePageWidthTwips = 31680;
 
 std::unique_ptr<TFormatPalette>& PaletteSlot()
 {
@@ -71,21 +69,12 @@ std::span<const uint8_t> AsBytes(std::string_view text)
 std::unique_ptr<TDoc> MakeSampleDocument(const std::u16string& text, const TCharFormat& format,
                                          int32_t zoom)
 {
-    std::string rtf = "{\\rtf1\\ansi\\paperw" + std::to_string(SamplePageWidthTwips) +
-                      "\\margl0\\margr0\\margt0\\margb0\\pard ";
-    // Every character as its code, so that no name can break the markup.
-    for (const char16_t unit : text)
-        rtf += "\\u" + std::to_string(static_cast<int16_t>(unit)) + "?";
-    rtf += "\\par}";
-    auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
-    doc->SetFlag(dfQuietOpen, true);
-    doc->SetFlag(dfKeepZoom, true);
-    if (!OpenDocumentFromMemory(*doc, AsBytes(rtf)))
+    std::unique_ptr<TDoc> doc = MakeOneLineDocument(text);
+    if (!doc)
         return nullptr;
     const TTextRange range = doc->GetMainTextRange();
     doc->FormatFont(nullptr, &range, format, 0);
     doc->FormatParagraphs(nullptr, &range, DefaultParFormat());
-    doc->ViewMode = 0;
     LayOutPreview(*doc, 0, zoom, 1, 1);
     return doc;
 }

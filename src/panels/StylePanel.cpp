@@ -55,8 +55,6 @@ constexpr int SampleStartLimitPercent = 80;
 // The sample's size in half-points.
 constexpr int32_t SmallestSampleSize = 8;
 constexpr int32_t LargestSampleSize = 28;
-// The hidden document's page: wide enough that the name never wraps.
-constexpr int32_t SamplePageWidthTwips = 31680;
 // A hint is at most this many halves of the panel's width.
 constexpr int HintWidthHalves = 3;
 constexpr int ApplyStyleCommand = 9615;
@@ -105,25 +103,6 @@ private:
     TDoc& m_borrower;
 };
 
-// A hidden document holding the text as one paragraph on a wide page without margins.
-std::unique_ptr<TDoc> MakeSampleDocument(std::u16string_view text)
-{
-    auto doc = std::make_unique<TDoc>(TDocVisibility::Hidden);
-    std::string rtf = "{\\rtf1\\ansi\\paperw" + std::to_string(SamplePageWidthTwips) +
-                      "\\margl0\\margr0\\margt0\\margb0\\pard ";
-    for (const char16_t c : text)
-        rtf += "\\u" + std::to_string(static_cast<int16_t>(c)) + "?";
-    rtf += "\\par}";
-    doc->SetFlag(dfQuietOpen, true);
-    doc->SetFlag(dfKeepZoom, true);
-    if (!OpenDocumentFromMemory(*doc,
-                                { reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size() }) ||
-        doc->ParCount() == 0)
-        return nullptr;
-    doc->ViewMode = 0;
-    return doc;
-}
-
 void PaintSampleLine(TDoc& sample, QImage& image, int32_t indentTwips)
 {
     if (sample.PageCount() == 0 || sample.Par(0)->Lines.empty())
@@ -152,7 +131,7 @@ QImage RenderStyleSample(TDoc& doc, int32_t style, QSize size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(SchemeColor(psPageBackground));
     const TStyle* record = doc.Styles ? doc.Styles->Find(style) : nullptr;
-    std::unique_ptr<TDoc> sample = record ? MakeSampleDocument(StyleSampleText(*record)) : nullptr;
+    std::unique_ptr<TDoc> sample = record ? MakeOneLineDocument(StyleSampleText(*record)) : nullptr;
     if (!sample)
         return image;
     TCharFormat charFormat;
@@ -165,10 +144,10 @@ QImage RenderStyleSample(TDoc& doc, int32_t style, QSize size)
 
     TLentListDefinitions lent(doc, *sample);
     TParFormat& format = sample->Par(0)->Format;
-    for (const TParAttr attr :
-         { TParAttr::FirstIndent, TParAttr::LeftIndent, TParAttr::List, TParAttr::ListLevel })
+    // Tab tables are shared by every document: the index serves the sample too.
+    for (const TParAttr attr : { TParAttr::FirstIndent, TParAttr::LeftIndent, TParAttr::TabTable,
+                                 TParAttr::List, TParAttr::ListLevel })
         format[attr] = parFormat[attr];
-    // The sample's hidden document shares no tab tables with the document.
     LayOutPreview(*sample, 0, 100, size.width(), size.height());
     PaintSampleLine(*sample, image,
                     std::max(0, parFormat[TParAttr::LeftIndent]) +
