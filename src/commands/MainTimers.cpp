@@ -234,6 +234,10 @@ int64_t TMainTimerWork::IdleWorkDelay() const
     const TDoc* doc = GetActiveDoc();
     if (doc && doc->CountCursor >= 0 && CountsWanted(*doc))
         after(CountSlicePause + 1 - (TickCount() - m_lastCountSlice));
+    for (const TDoc* open : OpenDocuments()) {
+        if (open->SelectionPreviewState != 0)
+            after(SelectionPreviewPause + 1 - (TickCount() - open->PreviewTick));
+    }
     return delay.value_or(NoTick);
 }
 
@@ -346,7 +350,17 @@ void TMainTimerWork::ServicesTick()
 
 void TMainTimerWork::IdleWork()
 {
+    StepSelectionPreviews();
     CountStatistics();
+}
+
+void TMainTimerWork::StepSelectionPreviews()
+{
+    for (TDoc* doc : OpenDocuments()) {
+        if (doc->SelectionPreviewState != 0 &&
+            TickCount() - doc->PreviewTick > SelectionPreviewPause)
+            doc->ShowPreviewedSelection();
+    }
 }
 
 bool TMainTimerWork::CountsWanted(const TDoc& doc)

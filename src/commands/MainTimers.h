@@ -50,6 +50,8 @@ public:
     // milliseconds, at most one per pause.
     static constexpr int64_t CountSliceBudget = 10;
     static constexpr int64_t CountSlicePause = 50;
+    // A side panel's selection preview shows, then blinks, a step after this pause.
+    static constexpr int64_t SelectionPreviewPause = 500;
     // A reached writing target's panel changes colour this often, milliseconds.
     static constexpr int64_t WritingTargetBlinkPeriod = 500;
     // While background layout adds pages, the status bar's page count follows this often,
@@ -80,6 +82,8 @@ public:
     void ServicesTick();
     // The idle handler's slices after the UI refresh (which the window runs first).
     void IdleWork();
+    // The next step of every open document's selection preview that has waited its pause.
+    static void StepSelectionPreviews();
     // The clipboard's notices and its idle collection, which runs before the UI refresh.
     TClipboardCollection Clipboard;
 

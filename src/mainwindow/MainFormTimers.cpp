@@ -199,8 +199,7 @@ void TMainTimers::RunIdle()
         ScheduleAfterIdle();
     });
     // Stand-in until their subsystems are built: the idle steps of side by side, the clip
-    // library, the next-misspelling request, the Control Board's pages, Spotlight and the
-    // language data are absent.
+    // library, the next-misspelling request, Spotlight and the language data are absent.
     m_work.Clipboard.Collect();
     if (m_form.IsUpdateRequested() && !m_form.UpdateSuspended)
         m_form.UpdateUI();

@@ -488,6 +488,31 @@ TEST_F(MainTimersTest, BackupsAndSafeCopiesWakeTheServicesWhenTheyFallDue)
     EXPECT_EQ(work.TickDelay(TTimer::Services), NoTick);
 }
 
+TEST_F(MainTimersTest, APanelsSelectionPreviewShowsAfterItsPauseAndTheTicksEndWithIt)
+{
+    TDoc& doc = OpenDocument(3);
+    EXPECT_EQ(work.IdleWorkDelay(), TMainTimerWork::NoTick);
+    const TTextRange line { { 0, 5 }, { 0, 9 } };
+    doc.PreviewSelection(line, TDoc::TNeedsSymbols::No);
+    EXPECT_EQ(work.IdleWorkDelay(), TMainTimerWork::SelectionPreviewPause + 1);
+
+    // Before the pause the user's own selection stays; after it the previewed one shows.
+    Advance(TMainTimerWork::SelectionPreviewPause / 2);
+    work.IdleWork();
+    EXPECT_FALSE(doc.HasSelection());
+    Advance(TMainTimerWork::SelectionPreviewPause);
+    work.IdleWork();
+    ASSERT_TRUE(doc.HasSelection());
+    EXPECT_EQ(doc.Selection->Item(0).Start.Offset, 5);
+    EXPECT_EQ(doc.Selection->Item(0).End.Offset, 9);
+    // The shown preview blinks on: the idle pass comes back for it until it ends.
+    EXPECT_EQ(work.IdleWorkDelay(), TMainTimerWork::SelectionPreviewPause + 1);
+
+    doc.RestorePreviewedSelection();
+    EXPECT_FALSE(doc.HasSelection());
+    EXPECT_EQ(work.IdleWorkDelay(), TMainTimerWork::NoTick);
+}
+
 TEST(MainTimerPeriods, TheOneMillisecondTimerRunsAtTheSystemTick)
 {
     EXPECT_EQ(TMainTimerWork::TimerId(TMainTimerWork::TTimer::AutoScroll), 11);
