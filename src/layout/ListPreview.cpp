@@ -8,7 +8,7 @@
 #include "model/DocObject.h"
 #include "model/DocObjectImage.h"
 #include "model/EngineUtils.h"
-#include "model/FontDescriptions.h"
+#include "model/FontManager.h"
 #include "model/FormatDescriptions.h"
 #include "model/ListFormatDialog.h"
 #include "model/ListSupport.h"
@@ -80,14 +80,27 @@ int32_t SchemeTextColor()
     return GetColorManager().SchemePalette().Color(psAutoText);
 }
 
-std::shared_ptr<TPlatformFont> MakeFont(const TDoc& doc, const char* face, int32_t halfPoints,
+// The font of the format at the pixel height, from the fonts the documents share: a box of
+// previews asks for the same few fonts many times over. The painter draws the lines
+// itself.
+std::shared_ptr<TPlatformFont> PreviewFont(TDeviceContext& dc, TCharFormat format,
+                                           int32_t pixelHeight)
+{
+    format[TCharAttr::Underline] = 0;
+    format[TCharAttr::Strike] = 0;
+    return GetFontManager()
+        .SelectFont(format, pixelHeight, dc, SelectIntoContext::No, RetryMode::Yes)
+        .Font;
+}
+
+// The preview's own texts: Arial (Times New Roman for the default mark).
+std::shared_ptr<TPlatformFont> MakeFont(const TDoc& doc, TDeviceContext& dc,
+                                        const TCharFormat& base, int32_t halfPoints,
                                         bool bold = false)
 {
-    TLogFont request;
-    request.FaceName = face;
-    request.Height = doc.FontHeightPixels(halfPoints);
-    request.Weight = bold ? 700 : 400;
-    return CreateFontIndirect(request);
+    TCharFormat format = base;
+    format[TCharAttr::Bold] = bold ? 1 : 0;
+    return PreviewFont(dc, format, doc.FontHeightPixels(halfPoints));
 }
 
 // The width of the text as TextOutW places it.
@@ -259,8 +272,9 @@ int32_t SetOrZero(int32_t value)
     return value == NotSet ? 0 : value;
 }
 
-TLabel MakeLabel(TDoc& doc, const TAutoList& list, int32_t row, const TCharFormat& sample,
-                 int32_t background, bool bulletBox, const TPixelRect& rect)
+TLabel MakeLabel(TDoc& doc, TDeviceContext& dc, const TAutoList& list, int32_t row,
+                 const TCharFormat& sample, int32_t background, bool bulletBox,
+                 const TPixelRect& rect)
 {
     const int32_t level = list.SingleLevel ? 0 : row;
     const TListLevel& record = *list.Level(level);
@@ -282,12 +296,7 @@ TLabel MakeLabel(TDoc& doc, const TAutoList& list, int32_t row, const TCharForma
         }
         return label;
     }
-    TCharFormat fontFormat = format;
-    fontFormat[TCharAttr::Underline] = 0;
-    fontFormat[TCharAttr::Strike] = 0;
-    TLogFont request = MakeLogFont(fontFormat);
-    request.Height = doc.FontHeightPixels(std::min(size, MaxLabelHalfPoints));
-    label.Font = CreateFontIndirect(request);
+    label.Font = PreviewFont(dc, format, doc.FontHeightPixels(std::min(size, MaxLabelHalfPoints)));
 
     doc.BuildListLevelText(list, row, label.Text, nullptr);
     if (format[TCharAttr::SmallCaps] == 1 || format[TCharAttr::AllCaps] == 1)
@@ -423,13 +432,14 @@ public:
         constexpr int32_t rowCount = ListLevelCount;
         std::vector<TLabel> labels;
         labels.reserve(static_cast<size_t>(rowCount));
-        m_nameFont = MakeFont(m_doc, "Arial", StyleNameHalfPoints);
-        const auto lineFont = MakeFont(m_doc, "Arial", LineSampleHalfPoints);
+        m_nameFont = MakeFont(m_doc, m_dc, LabelCharFormat(), StyleNameHalfPoints);
+        const auto lineFont = MakeFont(m_doc, m_dc, LabelCharFormat(), LineSampleHalfPoints);
         int32_t line = lineFont ? TextHeight(*lineFont) : 0;
         for (int32_t row = 0; row < rowCount; ++row) {
             const int32_t level = m_list.SingleLevel ? 0 : row;
-            labels.push_back(MakeLabel(m_doc, m_list, row, samples[static_cast<size_t>(level)],
-                                       m_background, bulletBox, box));
+            labels.push_back(MakeLabel(m_doc, m_dc, m_list, row,
+                                       samples[static_cast<size_t>(level)], m_background, bulletBox,
+                                       box));
             if (row < m_list.LevelsInUse())
                 line = std::max(line, labels.back().Height);
         }
@@ -491,7 +501,7 @@ private:
     void PaintDefaultMark()
     {
         const auto font = MakeFont(
-            m_doc, "Times New Roman",
+            m_doc, m_dc, DefaultCharFormat(),
             m_height < LargeMarkMinHeight ? SmallMarkHalfPoints : LargeMarkHalfPoints, true);
         if (!font)
             return;
@@ -617,7 +627,7 @@ void DrawListPreview(TPreviewedList list, int32_t currentLevel, TDoc& doc, TDevi
     {
         TDeviceContext canvas(bitmap, doc.BaseResolution);
         if (!list.List || list.Mixed) {
-            if (const auto font = MakeFont(doc, "Arial", LineSampleHalfPoints)) {
+            if (const auto font = MakeFont(doc, canvas, LabelCharFormat(), LineSampleHalfPoints)) {
                 canvas.SelectFont(font);
                 canvas.SetTextColor(SchemeTextColor());
                 DrawCentredText(canvas, *font, list.Mixed ? MixedListsText : NoListText, width,
@@ -630,6 +640,8 @@ void DrawListPreview(TPreviewedList list, int32_t currentLevel, TDoc& doc, TDevi
             found.ItemIndex = itemIndex;
         }
         canvas.Flush();
+        // The canvas goes: the shared fonts must not take it for where they are selected.
+        GetFontManager().ForgetSelectedContext();
     }
     dc.CopyBitmap(rect, bitmap, 0, 0);
     if (metrics)
