@@ -6,6 +6,7 @@
 #include "platform/ServiceBitmap.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -69,6 +70,12 @@ void BM_ListGalleryBoxPaint(benchmark::State& state)
         benchmark::DoNotOptimize(bitmap.Pixel(0, 0));
     }
     state.counters["entries"] = static_cast<double>(entries.size());
+    // What was drawn: a box of blank entries would measure nothing.
+    int64_t inked = 0;
+    for (int32_t y = 0; y < bitmap.Height(); ++y)
+        for (int32_t x = 0; x < bitmap.Width(); ++x)
+            inked += (bitmap.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+    state.counters["inked"] = static_cast<double>(inked);
 }
 BENCHMARK(BM_ListGalleryBoxPaint)->Unit(benchmark::kMillisecond);
 
