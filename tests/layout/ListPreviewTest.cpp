@@ -195,6 +195,16 @@ TEST_F(ListPreviewTest, LabelsAreDrawnAtMostEighteenPoints)
     EXPECT_LT(Inked().Height(), huge.Height());
 }
 
+TEST_F(ListPreviewTest, BulletGalleryShowsOneRow)
+{
+    // One level asked for: the label's line and its continuation, nothing below.
+    Paint({ m_bullets, false }, 70, 50, ListPreviewNoLevel, 1);
+    int32_t barRows = 0;
+    for (int32_t y = 1; y < 50; ++y)
+        barRows += BarStart(y, BarSilver) >= 0 && BarStart(y - 1, BarSilver) < 0 ? 1 : 0;
+    EXPECT_EQ(barRows, 2);
+}
+
 TEST_F(ListPreviewTest, FollowNothingStartsTheBarSevenPixelsCloser)
 {
     Paint({ m_bullets, false }, 150, 50, 0, 1);
