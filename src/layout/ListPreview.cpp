@@ -2,6 +2,7 @@
 
 #include "foundation/CodePages.h"
 #include "imaging/MetafilePlayer.h"
+#include "io/ListGallery.h"
 #include "model/AutoList.h"
 #include "model/Colors.h"
 #include "model/Doc.h"
@@ -358,9 +359,9 @@ std::u16string JoinedStyleNames(const TGenerateListPreviewOptions& options, cons
 int32_t KindMarkColor(const TAutoList& list)
 {
     switch (list.Kind()) {
-    case 0:
+    case glBulleted:
         return BulletedMarkColor;
-    case 1:
+    case glNumbered:
         return NumberedMarkColor;
     default:
         return OutlineMarkColor;
