@@ -5,6 +5,7 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandMenus.h"
 #include "commands/FormatBrush.h"
+#include "commands/ParagraphDialogServices.h"
 #include "commands/ToolbarImages.h"
 #include "commands/ValueCommandActions.h"
 #include "documents/ClipHistory.h"
@@ -13,6 +14,7 @@
 #include "documents/DocDispatcher.h"
 #include "foundation/CodePages.h"
 #include "foundation/CommandNumbers.h"
+#include "foundation/CommandState.h"
 #include "foundation/DateFormatting.h"
 #include "foundation/DateTimeFormats.h"
 #include "foundation/MenuNode.h"
@@ -20,15 +22,18 @@
 #include "foundation/MessageDialog.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsHolder.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/SettingsStorage.h"
 #include "foundation/UiScale.h"
 #include "layout/PageSetupPreview.h"
+#include "model/AutoList.h"
 #include "model/Doc.h"
 #include "model/EngineUtils.h"
 #include "model/FormatDescriptions.h"
 #include "model/Formats.h"
 #include "model/LangManager.h"
 #include "model/LayoutManager.h"
+#include "model/ListSupport.h"
 #include "model/MainFormServices.h"
 #include "model/SectionSettings.h"
 #include "model/Style.h"
@@ -79,6 +84,21 @@ bool ShouldApply(const TComboValue& value, const std::string& rangeMessage)
     else if (value.Kind == TComboValue::TKind::OutOfRange)
         ShowWarning(rangeMessage);
     return value.Kind == TComboValue::TKind::Apply;
+}
+
+// The gallery kind of a list gallery command (Bullets, Numbering, Outline list).
+int32_t GalleryKindOf(int32_t command)
+{
+    return command - cmBullets;
+}
+
+// The options' current list of a gallery kind, which the list commands apply.
+int32_t& GalleryChoice(int32_t kind)
+{
+    TInternalOptions& options = GetOptions().Internal;
+    return kind == TParagraphDialogServices::lgBullets    ? options.DefaultBulletedList
+           : kind == TParagraphDialogServices::lgNumbered ? options.DefaultNumberedList
+                                                          : options.DefaultOutlineList;
 }
 
 } // namespace
@@ -164,6 +184,11 @@ void TToolbarManager::FillCommandMenu(int32_t command, TMenuNode& menu)
         break;
     case cmToolbarFormatBrush:
         FillFormatPaletteMenu(menu);
+        break;
+    case cmBullets:
+    case cmToolbarNumbering:
+    case cmToolbarOutlineList:
+        FillListGalleryMenu(command, menu);
         break;
     case cmToolbarInsertFile:
         // The menu lists the inserted documents above its commands; the document
@@ -414,6 +439,59 @@ void TToolbarManager::FillFormatPaletteMenu(TMenuNode& menu)
     }
     BreakMenuColumns(menu.Children, MenuRowsPerColumn(MenuRoom.Below, MenuRoom.Above,
                                                       ScaleToUiFont(FormatPaletteItemHeight)));
+}
+
+void TToolbarManager::FillListGalleryMenu(int32_t command, TMenuNode& menu)
+{
+    TParagraphDialogServices& gallery = GetParagraphDialogServices();
+    // Without a gallery the menu is marked empty.
+    if (!gallery.HasListGallery())
+        return;
+    gallery.LoadListGallery();
+    const int32_t count = gallery.GalleryListCount(GalleryKindOf(command));
+    for (int32_t tag = NoListGalleryTag; tag < count; ++tag) {
+        TMenuNode item;
+        item.Tag = tag;
+        item.OnClick = [this, command](const TMenuNode& node) {
+            ApplyListGalleryItem(command, node.Tag);
+        };
+        menu.Children.push_back(std::move(item));
+    }
+    BreakMenuColumns(menu.Children,
+                     MenuRowsPerColumn(MenuRoom.Below, MenuRoom.Above,
+                                       ScaleToUiFont(ListGalleryItemSize(command).Height)));
+}
+
+void TToolbarManager::ApplyListGalleryItem(int32_t command, int32_t tag)
+{
+    int32_t& choice = GalleryChoice(GalleryKindOf(command));
+    const int32_t previous = choice;
+    const TScopeGuard restoreChoice([&choice, previous] { choice = previous; });
+    choice = tag;
+    const TRaisedBits<uint32_t> fromGallery(GetCommandState().Flags,
+                                            TCommandState::cfApplyingListGallery);
+    Run(command);
+}
+
+std::optional<int32_t> TToolbarManager::MatchingListGalleryTag(int32_t command) const
+{
+    const TDoc* doc = GetActiveDoc();
+    if (!doc)
+        return std::nullopt;
+    const int32_t listId = doc->CurrentParFormat[TParAttr::List];
+    if (listId == 0)
+        return NoListGalleryTag;
+    const TAutoList* current = CurrentList(*doc);
+    if (!current)
+        return std::nullopt;
+    const TParagraphDialogServices& gallery = GetParagraphDialogServices();
+    const int32_t kind = GalleryKindOf(command);
+    for (int32_t tag = 0; tag < gallery.GalleryListCount(kind); ++tag) {
+        const TAutoList* list = gallery.GalleryList(kind, tag);
+        if (list && AutoListsEqual(*current, *list, 0))
+            return tag;
+    }
+    return std::nullopt;
 }
 
 // --- Colours ----------------------------------------------------------------------------

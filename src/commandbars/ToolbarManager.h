@@ -89,6 +89,14 @@ public:
     // The active document's page width per height; that of a portrait page without one.
     double PageAspect() const;
 
+    // A click on an item of the Bullets, Numbering or Outline list gallery: the command
+    // runs with the item's list (NoListGalleryTag: none) as its gallery choice, as from the
+    // gallery; the choice and the flag are restored afterwards.
+    void ApplyListGalleryItem(int32_t command, int32_t tag);
+    // The gallery list of the command's kind that the current paragraph's list equals
+    // (NoListGalleryTag when the paragraph has no list); nothing when none does.
+    std::optional<int32_t> MatchingListGalleryTag(int32_t command) const;
+
     // A colour picked in the palette window of a colour button (704, 705, 12150, 16180).
     void PickColor(int32_t command, int32_t color);
     // The colour the palette window of the button shows as current: the Format Brush's
@@ -107,6 +115,7 @@ private:
     void FillColumnsMenu(TMenuNode& menu);
     void FillQuickTablesMenu(TMenuNode& menu);
     void FillFormatPaletteMenu(TMenuNode& menu);
+    void FillListGalleryMenu(int32_t command, TMenuNode& menu);
     void ApplyTypedValue(int32_t command, std::string_view text,
                          std::optional<int32_t> selectedValue);
     void Run(int32_t command, const TVarCommand_Param& param);

@@ -75,7 +75,29 @@ int32_t PreviousLayout(int32_t activeIndex, int32_t count)
     return activeIndex == 0 ? count - 1 : activeIndex - 1;
 }
 
+// Widths (unscaled pixels) of the list gallery items, by kind.
+constexpr int32_t BulletGalleryItemWidth = 70;
+constexpr int32_t NumberingGalleryItemWidth = 90;
+constexpr int32_t OutlineGalleryItemWidth = 120;
+
 } // namespace
+
+bool IsListGalleryCommand(int32_t command)
+{
+    return command == cmBullets || command == cmToolbarNumbering || command == cmToolbarOutlineList;
+}
+
+TListGalleryItemSize ListGalleryItemSize(int32_t command)
+{
+    switch (command) {
+    case cmBullets:
+        return { BulletGalleryItemWidth, BulletGalleryItemHeight };
+    case cmToolbarNumbering:
+        return { NumberingGalleryItemWidth, NumberingGalleryItemHeight };
+    default:
+        return { OutlineGalleryItemWidth, OutlineGalleryItemHeight };
+    }
+}
 
 int32_t MenuRowsPerColumn(int32_t spaceBelow, int32_t spaceAbove, int32_t itemHeight)
 {

@@ -26,6 +26,19 @@ inline constexpr int32_t NumberingGalleryItemHeight = 120;
 inline constexpr int32_t OutlineGalleryItemHeight = 200;
 inline constexpr int32_t QuickTableItemHeight = 134;
 
+// --- List galleries -----------------------------------------------------------------
+// Whether the command's menu is a list gallery (Bullets, Numbering, Outline list).
+bool IsListGalleryCommand(int32_t command);
+// The size of an item of the command's list gallery (unscaled pixels, width × height).
+struct TListGalleryItemSize
+{
+    int32_t Width { 0 };
+    int32_t Height { 0 };
+};
+TListGalleryItemSize ListGalleryItemSize(int32_t command);
+// The gallery item of no list.
+inline constexpr int32_t NoListGalleryTag = -1;
+
 inline constexpr const char* NoHistoryCaption = "(No history)";
 inline constexpr const char* EmptyMenuCaption = "(Empty)";
 

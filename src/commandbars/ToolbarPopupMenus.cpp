@@ -16,12 +16,18 @@
 #include "commandbars/UnderlineMenu.h"
 #include "commands/CommandManager.h"
 #include "commands/FormatBrush.h"
+#include "commands/ParagraphDialogServices.h"
 #include "controls/ComboBoxHint.h"
 #include "controls/MenuItem.h"
 #include "controls/MenuWidgets.h"
 #include "documents/DocDispatcher.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/UiScale.h"
+#include "io/ListGallery.h"
+#include "layout/ListPreview.h"
+#include "model/AutoList.h"
+#include "model/Doc.h"
+#include "model/ListFormatDialog.h"
 #include "panels/FormatPalette.h"
 #include "platform/ColorRef.h"
 #include "platform/DeviceContext.h"
@@ -246,6 +252,57 @@ void AppendFormatPaletteItems(QMenu& menu, const TMenuNode& root)
         });
 }
 
+// Colours of the list gallery items (0x00BBGGRR): the preview of the current paragraph's
+// list, and the frames of the item under the mouse and of the others.
+constexpr int32_t MatchingListBackground = 0xFFFF00;
+constexpr int32_t HighlightedListFrame = 0xFF0000;
+constexpr int32_t ListFrame = 0xC0C0C0;
+
+// The document whose selection formats the labels: the active one, else the gallery's own.
+TDoc* ListGalleryPreviewDocument()
+{
+    if (TDoc* doc = GetActiveDoc())
+        return doc;
+    return ProgramListGallery().Document();
+}
+
+// The Bullets, Numbering or Outline list gallery: "(No list)" and each list of the kind as
+// its preview, the kind's current list marked "D", the current paragraph's list on its own
+// background.
+void AppendListGalleryItems(QMenu& menu, const TMenuNode& root, int32_t command,
+                            const TToolbarManager& manager)
+{
+    const TListGalleryItemSize size = ListGalleryItemSize(command);
+    const int32_t kind = command - cmBullets;
+    const int32_t levelCount = command == cmBullets ? 1 : ListPreviewAllLevels;
+    const int32_t defaultTag = CurrentGalleryIndex(kind);
+    const std::optional<int32_t> matching = manager.MatchingListGalleryTag(command);
+    const int32_t menuColor = static_cast<int32_t>(QColorToColorRef(menu.palette().base().color()));
+    AddPictureMenuColumns(
+        menu, root.Children, QSize(ScaleToUiFont(size.Width), ScaleToUiFont(size.Height)),
+        [&](const TMenuNode& node) -> TPaintMenuPicture {
+            const TAutoList* list = GetParagraphDialogServices().GalleryList(kind, node.Tag);
+            const int32_t flags = node.Tag == defaultTag ? lpfDefaultMark : 0;
+            const int32_t background = matching == node.Tag ? MatchingListBackground : menuColor;
+            return [list, flags, levelCount, background](QPainter& painter, const QRect& area,
+                                                         bool highlighted) {
+                const TPixelRect inner { area.left() + 1, area.top() + 1, area.right(),
+                                         area.bottom() };
+                if (TDoc* doc = ListGalleryPreviewDocument()) {
+                    TDeviceContext dc(painter, doc->BaseResolution, doc->BaseResolution);
+                    DrawListPreview({ list, false }, ListPreviewNoLevel, *doc, dc, inner,
+                                    levelCount, flags, TGenerateListPreviewOptions(), nullptr,
+                                    background);
+                    dc.Flush();
+                }
+                painter.setPen(ColorRefToQColor(
+                    static_cast<uint32_t>(highlighted ? HighlightedListFrame : ListFrame)));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(area.adjusted(0, 0, -1, -1));
+            };
+        });
+}
+
 // The value of the picked list item, while the text still shows that item.
 std::optional<int32_t> PickedValue(const TCommandBarComboBox& combo)
 {
@@ -275,6 +332,8 @@ QMenu* MakeToolbarMenu(const TMenuNode& root, int32_t command, QWidget* parent)
         AppendColumnPresetItems(*menu, root, *manager);
     else if (command == cmToolbarFormatBrush)
         AppendFormatPaletteItems(*menu, root);
+    else if (IsListGalleryCommand(command) && manager)
+        AppendListGalleryItems(*menu, root, command, *manager);
     else
         AppendToolbarItems(*menu, root);
     return menu;

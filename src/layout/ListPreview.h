@@ -1,13 +1,16 @@
 #pragma once
 
 #include "foundation/LongArrays.h"
+#include "model/Formats.h"
 #include "platform/Region.h"
 
 #include <cstdint>
+#include <optional>
 
 class TAutoList;
 class TDeviceContext;
 class TDoc;
+class TDocObject;
 struct TGenerateListPreviewOptions;
 
 // The miniature of a list format that every list picture of the program shows: per level
@@ -52,3 +55,27 @@ void DrawListPreview(TPreviewedList list, int32_t currentLevel, TDoc& doc, TDevi
                      const TPixelRect& rect, int32_t levelCount, int32_t flags,
                      const TGenerateListPreviewOptions& options, TListPreviewMetrics* metrics,
                      int32_t background);
+
+// --- The pieces of the picture ------------------------------------------------------------
+// The character format the labels of a level take from the document: from the first
+// paragraph of the options' list on that level (or from the selection without one), then
+// from a sample style associated with the level; a level of a nine-level list that gets
+// nothing takes the first level's that got something. Unset fields stay unset.
+TCharFormat GetLevelSampleFormat(TDoc& doc, const TAutoList& list, int32_t level,
+                                 const TGenerateListPreviewOptions& options);
+// The level's own label format, completed from the sample: a bullet stays plain (no bold,
+// italic, strike, caps, raising, spacing or kerning) unless the level says otherwise. A
+// font or size that neither gives is the default format's.
+TCharFormat GetLevelDisplayFormat(const TAutoList& list, int32_t level, const TCharFormat& sample);
+
+struct TPictureBulletSize
+{
+    int32_t Width { 0 };
+    int32_t Height { 0 };
+};
+// The size a picture bullet is drawn at beside labels of the size (half points): 85 % of
+// the font's height, in the picture's proportions, shrunk to fit 60 x 60 pixels (90 % of
+// the rectangle in the bullet box). None for a picture without height.
+std::optional<TPictureBulletSize> FitPictureBullet(const TDoc& doc, const TDocObject& picture,
+                                                   int32_t halfPoints, bool bulletBox,
+                                                   const TPixelRect& rect);

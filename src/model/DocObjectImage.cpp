@@ -61,8 +61,16 @@ bool WriteFile(const std::string& path, const uint8_t* bytes, int32_t length)
     return !target.fail();
 }
 
-// A 24-bit copy of the bitmap at another size: each target pixel averages the source
-// pixels it covers (the nearest one when enlarging).
+// Bytes of one store file before a new one is begun.
+constexpr int64_t MaxStoreBytes = int64_t(256) << 20;
+
+int32_t PaletteSlotColor(int32_t slot)
+{
+    return GetColorManager().ActivePalette().Color(slot);
+}
+
+} // namespace
+
 void ResampleInto(const TBitmap& source, TBitmap& target)
 {
     const int32_t sw = source.Width();
@@ -93,16 +101,6 @@ void ResampleInto(const TBitmap& source, TBitmap& target)
         }
     }
 }
-
-// Bytes of one store file before a new one is begun.
-constexpr int64_t MaxStoreBytes = int64_t(256) << 20;
-
-int32_t PaletteSlotColor(int32_t slot)
-{
-    return GetColorManager().ActivePalette().Color(slot);
-}
-
-} // namespace
 
 // Pictures' bytes, one after another, in a temporary file that goes with the last holder
 // reading from it. Making and deleting a file for each of a document's thousands of

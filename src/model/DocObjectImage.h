@@ -160,3 +160,7 @@ private:
 // A PNG picture decoded from bytes the caller keeps (they are not copied). Bytes that
 // are no PNG picture throw EAbort on to the caller.
 std::unique_ptr<TPNGImage> LoadPngFromBytes(const uint8_t* bytes, int32_t length);
+
+// A 24-bit copy of the bitmap at the target's size (the target sized beforehand): each
+// target pixel averages the source pixels it covers (the nearest one when enlarging).
+void ResampleInto(const TBitmap& source, TBitmap& target);

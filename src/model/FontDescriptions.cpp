@@ -3,6 +3,7 @@
 #include "foundation/FontNames.h"
 #include "model/FontManager.h"
 #include "platform/DeviceContext.h"
+#include "platform/SymbolFontChars.h"
 
 #include <algorithm>
 #include <array>
@@ -193,6 +194,10 @@ std::string_view FaceOf(const TRegFont& font, const TFontManager& fonts, std::st
 {
     if (const TFontFamily* family = fonts.FamilyOf(font))
         return family->Name;
+    // A missing symbol family is asked for by its own name, whose codes the font layer
+    // shows as the characters of their shapes; the face that stood in for it would not.
+    if (HasSymbolFamilyChars(font.Name))
+        return font.Name;
     substitute = fonts.GetSubstituteName(font.Name, false);
     return substitute;
 }

@@ -3,6 +3,7 @@
 #include "platform/CodePageConverter.h"
 #include "platform/FontMatching.h"
 #include "platform/Locale.h"
+#include "platform/SymbolFontChars.h"
 
 #include <algorithm>
 #include <array>
@@ -386,6 +387,17 @@ struct TPlatformFont::TImpl
     std::array<FT_UInt, 256> CodeGlyphs {};
     // The character each code stands for in the code page, NoChar for none.
     std::array<char32_t, 256> CodeChars {};
+    // The symbol family asked for, whose codes this face lacks and shows as the characters
+    // of their shapes; empty for none.
+    std::string SymbolFamily;
+    // A symbol family's code kept as U+F000 + code becomes the character that shows it.
+    char32_t ShownChar(char32_t c) const
+    {
+        if (SymbolFamily.empty() || c < SymbolPrivateBase || c > SymbolPrivateBase + 0xFF)
+            return c;
+        const char32_t shown = SymbolFamilyChar(SymbolFamily, c);
+        return shown ? shown : c;
+    }
     mutable std::unordered_map<FT_UInt, int32_t> Advances;
 
     // A face of colour pictures in fixed sizes, scaled so that its size's height is the
@@ -713,6 +725,15 @@ std::unique_ptr<TPlatformFont::TImpl> MakeFont(const TLogFont& logFont, const TF
         if (text.size() == 1 && text[0] != u'\xFFFD')
             font->CodeChars[static_cast<size_t>(code)] = text[0];
     }
+    // A symbol family drawn by a face without its codes (the family is not installed).
+    if (charSet != csSymbol && HasSymbolFamilyChars(logFont.FaceName)) {
+        font->SymbolFamily = logFont.FaceName;
+        for (int code = 0; code < 256; ++code) {
+            if (const char32_t shown =
+                    SymbolFamilyChar(logFont.FaceName, static_cast<char32_t>(code)))
+                font->CodeChars[static_cast<size_t>(code)] = shown;
+        }
+    }
     for (int code = 0; code < 256; ++code)
         font->CodeGlyphs[static_cast<size_t>(code)] = font->GlyphOfCode(static_cast<uint8_t>(code));
     font->FindsFallbacks = true;
@@ -814,6 +835,7 @@ bool TPlatformFont::GetCharWidths(uint8_t first, uint8_t last, std::span<int32_t
 
 int32_t TPlatformFont::GetCharWidthW(char32_t c) const
 {
+    c = m_impl->ShownChar(c);
     if (c < FirstCachedChar) {
         if (const FT_UInt glyph = m_impl->GlyphOfChar(c))
             return m_impl->Advance(glyph);
@@ -839,6 +861,7 @@ TCharGlyph TPlatformFont::GlyphOfCode(uint8_t code) const
 
 TCharGlyph TPlatformFont::GlyphOfChar(char32_t c) const
 {
+    c = m_impl->ShownChar(c);
     if (c < FirstCachedChar) {
         if (const FT_UInt glyph = m_impl->GlyphOfChar(c))
             return { this, glyph };

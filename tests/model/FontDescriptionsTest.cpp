@@ -196,3 +196,17 @@ TEST(FontDescriptions, LogFontOfAKey)
     key[TCharAttr::Font] = 12345;
     EXPECT_EQ(MakeLogFont(key, fonts).FaceName, "Liberation Serif");
 }
+
+TEST(FontDescriptions, MissingSymbolFamilyIsAskedForByItsName)
+{
+    // The face that stood in for the family once would show its codes as letters; the
+    // family's own name lets the font layer show them as the shapes they stand for.
+    TFontManager fonts;
+    if (fonts.IndexOfFamily("Wingdings") >= 0)
+        GTEST_SKIP() << "a Wingdings face is installed";
+    TCharFormat key = DefaultCharFormat();
+    key[TCharAttr::Font] = fonts.FindFont("Wingdings", csSymbol, false);
+    fonts.SubstitutionRequested = { "Wingdings" };
+    fonts.SubstitutionObtained = { "DejaVu Sans" };
+    EXPECT_EQ(MakeLogFont(key, fonts).FaceName, "Wingdings");
+}

@@ -7,13 +7,16 @@
 #include "commandbars/ToolbarColorPalette.h"
 #include "commandbars/ToolbarManager.h"
 #include "commandbars/ToolbarMenus.h"
+#include "commands/ListGalleryServices.h"
 #include "controls/ColorPal.h"
 #include "controls/ComboBoxHint.h"
 #include "foundation/CommandNumbers.h"
 #include "foundation/MenuNode.h"
 #include "foundation/Options.h"
 #include "foundation/UiScale.h"
+#include "io/ListGallery.h"
 #include "panels/FormatPalette.h"
+#include "support/TestPictures.h"
 
 #include <memory>
 #include <vector>
@@ -238,4 +241,55 @@ TEST_F(ToolbarPopupMenusTest, FontPreviewGrowsToItsText)
     DrawComboItem(preview, painter, 2);
     QTest::qWait(1);
     EXPECT_EQ(preview.size(), before);
+}
+
+// The pixels of a colour (0x00RRGGBB) in the picture.
+int CountPixels(const QImage& picture, QRgb color)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == color ? 1 : 0;
+    return count;
+}
+
+TEST_F(ToolbarPopupMenusTest, ListGalleriesShowTheKindsListsAsPreviews)
+{
+    TListGalleryServices gallery([] { return std::string(); });
+    SetParagraphDialogServices(&gallery);
+    struct TCase
+    {
+        int32_t Command;
+        int32_t Width;
+        int32_t Height;
+        QRgb DefaultMark; // the kind's colour of the "D"
+    };
+    for (const TCase& test : { TCase { 9320, 70, 50, 0xFF0000 }, TCase { 9321, 90, 120, 0x008000 },
+                               TCase { 9322, 120, 200, 0x0000FF } }) {
+        TMenuNode root;
+        m_manager.FillCommandMenu(test.Command, root);
+        const std::unique_ptr<QMenu> menu(MakeToolbarMenu(root, test.Command, nullptr));
+        ASSERT_EQ(menu->actions().size(), 1);
+        QWidget* block = qobject_cast<QWidgetAction*>(menu->actions()[0])->defaultWidget();
+        const auto* grid = qobject_cast<QGridLayout*>(block->layout());
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->count(), static_cast<int>(root.Children.size()));
+        QWidget* first = grid->itemAt(0)->widget();
+        EXPECT_EQ(first->minimumSize(),
+                  QSize(ScaleToUiFont(test.Width), ScaleToUiFont(test.Height)));
+        block->adjustSize();
+        // Only the kind's current list carries the "D", in the kind's colour.
+        const int current = CurrentGalleryIndex(test.Command - 9320) + 1;
+        EXPECT_GT(CountPixels(grid->itemAt(current)->widget()->grab().toImage(), test.DefaultMark),
+                  0)
+            << test.Command;
+        EXPECT_EQ(CountPixels(first->grab().toImage(), test.DefaultMark), 0) << test.Command;
+        // Every item is framed in silver while the mouse is elsewhere.
+        EXPECT_EQ(first->grab().toImage().pixel(0, 0) & 0xFFFFFF, 0xC0C0C0u);
+        menu->adjustSize();
+        SaveTestPicture(menu->grab().toImage(), "list-galleries",
+                        QString("gallery-%1.png").arg(test.Command));
+    }
+    SetParagraphDialogServices(nullptr);
 }
