@@ -173,7 +173,7 @@ TListManager::TListManager(QWidget* board)
         if (!m_updating)
             FilterChanged(index);
     });
-    connect(m_list, &QListWidget::currentRowChanged, this, [this] {
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_updating)
             RememberHighlight();
     });
@@ -263,7 +263,7 @@ void TListManager::ApplyLayout()
                         m_layout.ListHeight + (columns ? ColumnWrapSlack : 0));
     m_list->setWrapping(columns);
     m_list->setGridSize(columns ? QSize(m_layout.ColumnWidth, m_layout.ItemHeight) : QSize());
-    m_list->setHorizontalScrollBarPolicy(columns ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_list->setHorizontalScrollBarPolicy(columns ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(columns ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     m_list->doItemsLayout();
 }
@@ -287,8 +287,8 @@ void TListManager::SetFirstVisibleRow(int32_t row)
 
 TListsView TListManager::ShownView() const
 {
-    return { m_showsLists ? m_list->currentRow() : -1, FirstVisibleRow(), m_layout.Rows,
-             std::max(m_layout.Columns, 1), m_list->count() > 0 };
+    return { HighlightedRow(), FirstVisibleRow(), m_layout.Rows, std::max(m_layout.Columns, 1),
+             m_list->count() > 0 };
 }
 
 void TListManager::RefreshPage()
@@ -330,6 +330,8 @@ void TListManager::ApplyPlan(const TListsRefreshPlan& plan)
     if (plan.Change == TListChange::Items)
         FillEntries();
     m_list->setCurrentRow(plan.HighlightRow);
+    if (plan.HighlightRow < 0)
+        m_list->clearSelection();
     SetFirstVisibleRow(plan.FirstVisibleRow);
     m_list->viewport()->update();
 }
@@ -385,9 +387,16 @@ void TListManager::RememberHighlight()
     TDoc* doc = ShownDocument();
     if (!doc)
         return;
-    const TAutoList* list = ListOfRow(*doc, m_list->currentRow());
+    const TAutoList* list = ListOfRow(*doc, HighlightedRow());
     doc->Panels.CurrentList = list ? list->Id : 0;
     RequestInterfaceUpdate();
+}
+
+int32_t TListManager::HighlightedRow() const
+{
+    // The list's current row without its selection is only where the keyboard would start.
+    const QListWidgetItem* item = m_showsLists ? m_list->currentItem() : nullptr;
+    return item && item->isSelected() ? m_list->row(item) : -1;
 }
 
 TDoc* TListManager::ShownDocument() const
@@ -410,7 +419,7 @@ const TAutoList* TListManager::ListOfRow(const TDoc& doc, int32_t row) const
 int32_t TListManager::SelectedList() const
 {
     const TDoc* doc = ShownDocument();
-    const TAutoList* list = doc ? ListOfRow(*doc, m_list->currentRow()) : nullptr;
+    const TAutoList* list = doc ? ListOfRow(*doc, HighlightedRow()) : nullptr;
     return list ? list->Id : -1;
 }
 
@@ -430,6 +439,7 @@ void TListManager::ForgetListSelection(TDoc& doc)
     const TScopeGuard done([this] { m_updating = false; });
     m_updating = true;
     m_list->setCurrentRow(-1);
+    m_list->clearSelection();
 }
 
 // --- Drawing ---------------------------------------------------------------------------------

@@ -77,6 +77,8 @@ public:
     const TListsPageLayout& Layout() const { return m_layout; }
     // Whether the list box shows the document's lists rather than the placeholder.
     bool ShowsLists() const { return m_showsLists; }
+    // The highlighted entry, -1 for none.
+    int32_t HighlightedRow() const;
     // The list box's first visible entry.
     int32_t FirstVisibleRow() const;
     // What the preview of an entry found, as last drawn.

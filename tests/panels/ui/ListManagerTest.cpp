@@ -249,8 +249,11 @@ TEST_F(ListManagerTest, TheFilterKeepsOneKindAndSaysWhenTheDocumentHasNone)
     page->FilterBox()->setCurrentIndex(0);
     EXPECT_EQ(GetOptions().View.ListManagerShowLists, 0);
     ASSERT_TRUE(page->ShowsLists());
-    // The bulleted list of the paragraphs and the one of the style.
+    // The bulleted list of the paragraphs and the one of the style; the caret's numbered
+    // list is not among them, so none is highlighted, although the list has the keyboard.
     EXPECT_EQ(page->ListBox()->count(), 2);
+    EXPECT_TRUE(page->ListBox()->hasFocus());
+    EXPECT_EQ(page->SelectedList(), -1);
 
     for (int32_t p = 0; p < doc.ParCount(); ++p)
         doc.Par(p)->Format[TParAttr::List] = 0;
