@@ -198,7 +198,11 @@ TListManager::TListManager(QWidget* board)
 
 TListManager::~TListManager()
 {
+    // The page's half is gone before its children: they may not call into it.
     m_updating = true;
+    for (QObject* sender : std::initializer_list<QObject*> {
+             m_list, m_list->verticalScrollBar(), m_list->horizontalScrollBar(), m_filterBox })
+        sender->disconnect(this);
     if (TMainWindowParts* parts = GetMainWindowParts())
         parts->RemoveListPreviewHost(m_list->viewport());
     if (InstalledServiceTable<TListsPageCommands>() == this)
