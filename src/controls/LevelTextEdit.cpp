@@ -127,6 +127,7 @@ TLevelTextEdit::TLevelTextEdit(QWidget* owner) : QWidget(owner)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The program's cursor 9: the text cursor.
     setCursor(DocCursor(CursorNames::NormCar));
 }
 
