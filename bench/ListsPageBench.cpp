@@ -16,7 +16,7 @@
 // The Lists page on Qt's offscreen platform, at a side panel's size, over a document whose
 // first list has 10,000 paragraphs (each between two plain ones, so that the selection
 // keeps 10,000 ranges) and whose second has one. Measured: one mouse move over an entry,
-// with the document's selection preview following it.
+// with the document's selection preview following it, and one paint of the list.
 
 namespace {
 
@@ -116,6 +116,16 @@ void BM_ListsPageHoverAfterAChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ListsPageHoverAfterAChange)->Unit(benchmark::kMillisecond);
+
+// One paint of the list: the long list's entry takes the indents its 10,000 paragraphs use.
+void BM_ListsPagePaint(benchmark::State& state)
+{
+    TShownPage shown;
+    QWidget& list = *shown.page->ListBox()->viewport();
+    for (auto _ : state)
+        list.repaint();
+}
+BENCHMARK(BM_ListsPagePaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
