@@ -4,6 +4,7 @@ class QWidget;
 class TCommandBarBand;
 class TDoc;
 class TDocBar;
+struct TListPreviewHost;
 
 // What the command bars and the dialogs ask of the main window, which is built above
 // them: its bars, the widget that owns their windows and two of its steps. The main
@@ -25,6 +26,10 @@ public:
     virtual void PrepareMenus() = 0;
     // Activates the document's window and gives its view the keyboard focus.
     virtual void FocusDocumentWindow(const TDoc& doc) = 0;
+    // A list control offers the "Full preview" button over its items while registered;
+    // it is let go when removed or freed.
+    virtual void AddListPreviewHost(const TListPreviewHost& /*host*/) {}
+    virtual void RemoveListPreviewHost(const QWidget* /*control*/) {}
 };
 
 // The main window's parts; nullptr while there is no main window.

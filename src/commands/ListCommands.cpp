@@ -197,22 +197,6 @@ void TakeIndentsFromText(const TDoc& doc, TAutoList& list)
     }
 }
 
-// The indents the document's paragraphs use for each level, where both are set.
-void TakeIndentsInUse(TDoc& doc, TAutoList& list)
-{
-    std::array<TParFormat, ListLevelCount> parFormats;
-    std::array<TCharFormat, ListLevelCount> charFormats;
-    doc.GetListLevelFormats(list, parFormats, charFormats);
-    for (int32_t level = 0; level < list.LevelsInUse(); ++level) {
-        const TParFormat& inUse = parFormats[static_cast<size_t>(level)];
-        if (inUse[TParAttr::FirstIndent] == NotSet || inUse[TParAttr::LeftIndent] == NotSet)
-            continue;
-        TParFormat& format = list.Levels[static_cast<size_t>(level)].ParFormat;
-        format[TParAttr::FirstIndent] = inUse[TParAttr::FirstIndent];
-        format[TParAttr::LeftIndent] = inUse[TParAttr::LeftIndent];
-    }
-}
-
 std::unique_ptr<TAutoList> CopyOf(const TAutoList& list)
 {
     auto copy = std::make_unique<TAutoList>();

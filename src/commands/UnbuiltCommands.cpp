@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr bool Placeholder = true;
-
 // By identifier. What each needs before it works is said beside it.
 constexpr std::array UnbuiltTable {
     // File: e-books.
@@ -42,8 +40,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 15500 }, // apply a document template
     // Help: the update check.
     TUnbuiltCommand { 101210 }, // Check for Updates
-    // The Control Board's page buttons of the pages still to come: the board shows no page.
-    TUnbuiltCommand { 150235, Placeholder }, // Lists page
 };
 
 constexpr bool IsOrdered()

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QColor>
@@ -33,10 +34,11 @@ public:
 
     // The index of the first character with the code; -1 when absent.
     int32_t IndexOf(char16_t code) const;
-    // Removes the character; the caret moves back when it stood after it.
+    // Removes the character; the caret moves back when it stood after it. Like every
+    // edit it lays the text out again and runs OnTextChange.
     void RemoveAt(int32_t index);
     // Inserts the character at the caret, which moves past it; false (and a beep) when the
-    // text is full.
+    // text is full. Like every edit it lays the text out again and runs OnTextChange.
     bool InsertAtCaret(char16_t code);
 
     // How a placeholder shows: the level's colour and the number's text.
@@ -48,9 +50,45 @@ public:
     std::function<TPlaceholderLook(int32_t level)> OnPlaceholderInfo;
     // Run after every insertion or deletion.
     std::function<void()> OnTextChange;
+    // The answer to a key that cannot edit: the desktop's beep unless replaced.
+    std::function<void()> OnBeep;
+
+    // The characters shown from FirstVisible on: those whose widths fit in the box, at
+    // least one while there are characters.
+    int32_t VisibleCount() const;
+    // Where the caret stands, in the control's pixels from the left.
+    int32_t CaretX() const;
+    // The width a character takes; 0 for a placeholder whose number has no text.
+    int32_t CharWidth(int32_t index) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    TPlaceholderLook PlaceholderLook(int32_t level) const;
+    int32_t MeasureChar(char16_t code) const;
+    // FirstVisible moved so that the caret shows.
+    void ScrollToCaret();
+    void MoveCaret(int32_t index);
+    // Inserts typed or pasted text at the caret up to its first control character or
+    // until the text is full; true when anything went in.
+    bool InsertTyped(std::u16string_view text);
+    // After an insertion or deletion: the layout again, then the change event.
+    void TextEdited();
+    void Paste();
+    void Beep();
+
     std::vector<char16_t> m_chars;
+    std::vector<int32_t> m_widths;
     int32_t m_caretIndex { 0 };
     int32_t m_firstVisible { 0 };
 };

@@ -33,6 +33,7 @@
 #include "model/Doc.h"
 #include "model/LayoutManager.h"
 #include "model/PageNumbersDialog.h"
+#include "panels/ListsPage.h"
 #include "panels/StylesPage.h"
 
 namespace {
@@ -79,6 +80,11 @@ public:
     {
         return ::EditStyleList(info, styles, preselected);
     }
+
+    // The Lists page answers while it exists.
+    static TListsPageCommands& ListsPage() { return ServiceTable<TListsPageCommands>(); }
+    void SelectListInDocument() override { ListsPage().SelectListInDocument(); }
+    void ForgetListSelection(TDoc& doc) override { ListsPage().ForgetListSelection(doc); }
 
     // The Styles page answers while it exists.
     static TStylesPageCommands& StylesPage() { return ServiceTable<TStylesPageCommands>(); }

@@ -195,8 +195,8 @@ public:
     class TFloatingWindows& FloatingWindows();
     // A list control whose items offer a full preview; the registration ends with
     // RemoveListPreviewHost (or when the control is freed).
-    void AddListPreviewHost(const struct TListPreviewHost& host);
-    void RemoveListPreviewHost(const QWidget* control);
+    void AddListPreviewHost(const struct TListPreviewHost& host) override;
+    void RemoveListPreviewHost(const QWidget* control) override;
     // The idle step: the "Full preview" button over the item under the cursor.
     void UpdateListPreviewButton();
     // The refresh's part: a shown palette's buttons follow the active document.

@@ -6,6 +6,7 @@
 #include "model/StyleList.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -50,6 +51,21 @@ void SelectParagraphs(TDoc& doc, const std::vector<int32_t>& paragraphs, TCompou
     for (size_t i = 0; i < paragraphs.size(); ++i) {
         const int32_t p = paragraphs[i];
         MakeRange(p, 0, p, doc.Par(p)->Length(), set.Item(static_cast<int32_t>(i)));
+    }
+}
+
+void TakeIndentsInUse(TDoc& doc, TAutoList& list)
+{
+    std::array<TParFormat, ListLevelCount> parFormats;
+    std::array<TCharFormat, ListLevelCount> charFormats;
+    doc.GetListLevelFormats(list, parFormats, charFormats);
+    for (int32_t level = 0; level < list.LevelsInUse(); ++level) {
+        const TParFormat& inUse = parFormats[static_cast<size_t>(level)];
+        if (inUse[TParAttr::FirstIndent] == NotSet || inUse[TParAttr::LeftIndent] == NotSet)
+            continue;
+        TParFormat& format = list.Levels[static_cast<size_t>(level)].ParFormat;
+        format[TParAttr::FirstIndent] = inUse[TParAttr::FirstIndent];
+        format[TParAttr::LeftIndent] = inUse[TParAttr::LeftIndent];
     }
 }
 

@@ -80,6 +80,10 @@ inline TAutoList* CurrentList(const TDoc& doc)
     return id == NotSet || id == 0 ? nullptr : doc.ListById(id);
 }
 
+// The list takes the indents its paragraphs really use: each level whose paragraphs
+// have both indents set (and agree on them) gets their first-line and left indents.
+void TakeIndentsInUse(TDoc& doc, TAutoList& list);
+
 // The first paragraph of the selection's first span, or the caret's paragraph.
 int32_t FirstSelectedParagraph(const TDoc& doc);
 

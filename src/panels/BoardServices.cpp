@@ -17,6 +17,7 @@
 #include "panels/FormatPalManager.h"
 #include "panels/FormatPalette.h"
 #include "panels/IndexPanel.h"
+#include "panels/ListManager.h"
 #include "panels/SectionPanel.h"
 #include "panels/SelPanel.h"
 #include "panels/StylePanel.h"
@@ -96,6 +97,12 @@ TStylePanel* TBoardServices::StylePanel() const
 {
     const TControlBoard* board = Board();
     return board ? board->StylePanel() : nullptr;
+}
+
+TListManager* TBoardServices::ListManager() const
+{
+    const TControlBoard* board = Board();
+    return board ? board->ListManager() : nullptr;
 }
 
 TClipLibPanel* TBoardServices::ClipPanel() const
@@ -266,6 +273,19 @@ int32_t TBoardServices::CountHighlightedStyleParagraphs() const
 {
     TStylePanel* panel = StylePanel();
     return panel ? panel->SelectStyleParagraphs(true) : 0;
+}
+
+// --- Lists page --------------------------------------------------------------------------------
+
+bool TBoardServices::HasListsPage() const
+{
+    return ListManager() != nullptr;
+}
+
+int32_t TBoardServices::SelectedList() const
+{
+    const TListManager* page = ListManager();
+    return page ? page->SelectedList() : -1;
 }
 
 // --- The document map -----------------------------------------------------------------------

@@ -12,6 +12,7 @@ class TDocMap;
 class TFindReplaceForm;
 class TFormatPaletteKeys;
 class TIndexPanel;
+class TListManager;
 class TSectionPanel;
 class TSectionsPageBoardServices;
 class TSelPanel;
@@ -71,6 +72,10 @@ public:
     int32_t HighlightedStyle() const override;
     std::string HighlightedStyleName() const override;
     int32_t CountHighlightedStyleParagraphs() const override;
+
+    // --- Lists page ---------------------------------------------------------------------
+    bool HasListsPage() const override;
+    int32_t SelectedList() const override;
 
     // --- The document map ------------------------------------------------------------
     bool IsDocMapShown() const override;
@@ -132,6 +137,7 @@ protected:
     virtual TSelPanel* SelPanel() const;
     virtual TSectionPanel* SectionPanel() const;
     virtual TStylePanel* StylePanel() const;
+    virtual TListManager* ListManager() const;
     virtual TClipLibPanel* ClipPanel() const;
 
 private:

@@ -22,6 +22,7 @@
 #include "panels/DocMap.h"
 #include "panels/FormatPalManager.h"
 #include "panels/IndexPanel.h"
+#include "panels/ListManager.h"
 #include "panels/RevealPanel.h"
 #include "panels/SectionPanel.h"
 #include "panels/SelPanel.h"
@@ -391,6 +392,8 @@ QWidget* TControlBoard::CreatePagePanel(int32_t page)
         return new TSectionPanel(this);
     case bpStyles:
         return new TStylePanel(this);
+    case bpLists:
+        return new TListManager(this);
     case bpRevealFormatting:
         return new TRevealPanel(this);
     case bpClipLibrary: {
@@ -405,7 +408,6 @@ QWidget* TControlBoard::CreatePagePanel(int32_t page)
     case bpFormatPalette:
         return new TFormatPalManager(this);
     default:
-        // The Lists page comes later.
         return nullptr;
     }
 }
@@ -448,6 +450,11 @@ TSectionPanel* TControlBoard::SectionPanel() const
 TStylePanel* TControlBoard::StylePanel() const
 {
     return static_cast<TStylePanel*>(PagePanel(bpStyles));
+}
+
+TListManager* TControlBoard::ListManager() const
+{
+    return static_cast<TListManager*>(PagePanel(bpLists));
 }
 
 TClipLibPanel* TControlBoard::ClipLibPanel() const

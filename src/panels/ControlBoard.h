@@ -19,6 +19,7 @@ class TCommandBar;
 class TCommandBarButton;
 class TDocMap;
 class TIndexPanel;
+class TListManager;
 class TSectionPanel;
 class TSelPanel;
 class TStylePanel;
@@ -72,6 +73,7 @@ public:
     TSelPanel* SelPanel() const;
     TSectionPanel* SectionPanel() const;
     TStylePanel* StylePanel() const;
+    TListManager* ListManager() const;
     TClipLibPanel* ClipLibPanel() const;
     // The container a page panel fills.
     QWidget& Container(int32_t page) const { return *m_containers[static_cast<size_t>(page)]; }
@@ -88,7 +90,7 @@ public:
     std::function<void(const QPoint& globalPos)> OnMenu;
 
 protected:
-    // Makes the panel of a page; nullptr for a page that has none yet.
+    // Makes the panel of a page; nullptr for a page that has none.
     virtual QWidget* CreatePagePanel(int32_t page);
 
     void resizeEvent(QResizeEvent* event) override;

@@ -85,7 +85,7 @@ TEST_F(CommandManagerTest, ACommandNoExecutorRunsIsDisabledWithoutAReason)
 }
 
 // A command listed as unbuilt says so, before any rule of its range could give a reason
-// that would no longer hold once met; a placeholder says so although its executor runs it.
+// that would no longer hold once met.
 TEST_F(CommandManagerTest, UnbuiltCommandsSayTheyAreNotAvailableYet)
 {
     constexpr const char* NotYet = "This command is not available yet.";
@@ -102,7 +102,6 @@ TEST_F(CommandManagerTest, UnbuiltCommandsSayTheyAreNotAvailableYet)
         { "Overused Words without a document", 890, false, false, false, NotYet },
         { "Overused Words once its window runs it", 890, true, true, true, "" },
         { "Check for Updates, nothing runs it", 101210, false, true, false, NotYet },
-        { "a page still to come, its executor runs it", 150235, true, true, false, NotYet },
         { "Copy, an ordinary reason", 3340, true, false, false,
           "This command is currently unavailable because there is no active document." },
         { "neither listed nor run", RecordingExecutor::Unhandled, true, true, false, "" },

@@ -18,6 +18,7 @@
 #include "docwindow/DocWindows.h"
 #include "foundation/Options.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/MainFormFloating.h"
 #include "model/Doc.h"
 #include "model/DocumentHost.h"
 #include "model/Field.h"
@@ -26,6 +27,7 @@
 #include "panels/BookmarkPanel.h"
 #include "panels/ClipLibPanel.h"
 #include "panels/DocMap.h"
+#include "panels/ListManager.h"
 #include "panels/SectionPanel.h"
 #include "support/IsolatedUserFolders.h"
 #include "support/TempDir.h"
@@ -251,16 +253,12 @@ TEST_F(ControlBoardTest, ShowsAtTheLeftWithBalancedCentredRowsOfPageButtons)
     ASSERT_EQ(rows.size(), 2u);
     for (const auto& [top, margins] : rows)
         EXPECT_LE(std::abs(margins.first - margins.second), 1) << "row at " << top;
-    // The current page's button is down; pages still to come are greyed with a reason.
+    // The current page's button is down; every page can be shown.
     EXPECT_EQ(PageButtons()[bpHeadings]->State, 1);
     EXPECT_EQ(PageButtons()[bpBookmarks]->State, 0);
-    EXPECT_TRUE(PageButtons()[bpBookmarks]->isEnabled());
-    for (const int32_t page : { bpSections, bpStyles, bpRevealFormatting, bpFormatPalette })
+    for (int32_t page = 0; page < BoardPageCount; ++page) {
         EXPECT_TRUE(PageButtons()[static_cast<size_t>(page)]->isEnabled()) << page;
-    for (const int32_t page : { bpLists }) {
-        EXPECT_FALSE(PageButtons()[static_cast<size_t>(page)]->isEnabled()) << page;
-        EXPECT_FALSE(manager.IsCommandEnabled(FirstPageButtonCommand + page));
-        EXPECT_EQ(manager.GetDisabledSentence("This page"), "This page is not available yet.");
+        EXPECT_TRUE(manager.IsCommandEnabled(FirstPageButtonCommand + page)) << page;
     }
     EXPECT_EQ(PageButtons()[bpSelection]->toolTip(), QStringLiteral("Selection"));
 
@@ -294,6 +292,28 @@ TEST_F(ControlBoardTest, PositionRightMovesItToTheRightEdge)
     Refresh();
     EXPECT_EQ(board.x(), 0);
     EXPECT_EQ(board.SizingEdge().Side, TSizingEdge::TSide::Right);
+}
+
+// The Lists page is made when first shown: the list commands find it, and its list offers
+// the main window's full previews.
+TEST_F(ControlBoardTest, TheListsPageAnswersTheListCommandsOnceShown)
+{
+    EXPECT_FALSE(services.HasListsPage());
+    const size_t hosts = form.FloatingWindows().ListPreviewHostCount();
+    TControlBoard& board = Board();
+    board.ShowPage(bpLists);
+    Refresh();
+    const TListManager* page = board.ListManager();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(services.HasListsPage());
+    EXPECT_EQ(form.FloatingWindows().ListPreviewHostCount(), hosts + 1);
+    EXPECT_EQ(board.PageToolbar().CommandList().front(), 9332);
+    // The document has no list: the placeholder, and no list for the commands.
+    EXPECT_FALSE(page->ShowsLists());
+    EXPECT_EQ(page->ListBox()->count(), 1);
+    EXPECT_EQ(services.SelectedList(), -1);
+    SaveShot("lists");
 }
 
 TEST_F(ControlBoardTest, HidingTheCurrentPageShowsTheFirstPageStillShown)
