@@ -2,6 +2,8 @@
 
 #include "foundation/CharClasses.h"
 #include "foundation/MessageDialog.h"
+#include "foundation/MulDiv.h"
+#include "foundation/OptionalMessages.h"
 #include "foundation/Options.h"
 #include "io/ListGallery.h"
 #include "model/Doc.h"
@@ -12,6 +14,9 @@
 #include <utility>
 
 namespace {
+
+// The caution after a style is associated with a list other styles use.
+constexpr int32_t AssociateStyleMessage = 35;
 
 int32_t IndentOrZero(int32_t value)
 {
@@ -182,6 +187,17 @@ int32_t NumberStyleIndex(const std::vector<TNumberStyleItem>& items, int32_t typ
 {
     const auto it = std::ranges::find(items, type, &TNumberStyleItem::Type);
     return it == items.end() ? -1 : static_cast<int32_t>(it - items.begin());
+}
+
+int32_t PictureSizeHolding(int32_t pictureHeightPixels,
+                           const std::function<int32_t(int32_t halfPoints)>& fontHeightPixels)
+{
+    // A label's picture fills 85 % of the line's font height.
+    constexpr int32_t PictureShare = 85;
+    for (int32_t points = MinPictureSizePoints; points <= MaxPictureSizePoints; ++points)
+        if (fontHeightPixels(PercentOf(2 * points, PictureShare)) >= pictureHeightPixels)
+            return points;
+    return MaxPictureSizePoints;
 }
 
 // --- Level memories -------------------------------------------------------------------
@@ -770,16 +786,5 @@ void TListFormGallery::Associate()
     m_associated = m_selected;
     if (const TAutoList* list = ListOf(*SelectedEntry()))
         m_state.LoadList(*list, m_document);
-    m_host.Inform(FormatMessageText(
-        "A word of caution. You have associated the \"%s\" style with the highlighted list "
-        "format. From now on, the list-formatting properties of the target style will "
-        "automatically be used in combination with those of any other style(s) already "
-        "associated with the chosen list format.\r\rOf course, you can use the top panel in "
-        "this dialog to make changes to any level belonging to this list format. But be aware "
-        "that such changes might affect other styles already associated with this list "
-        "format.\r\rIf you want to adjust the list formatting options of the target style "
-        "without affecting other related styles, you must first dissociate the target style "
-        "from the highlighted list format. Use the dedicated buttons on the right (bottom half "
-        "of this dialog).",
-        { m_styleName }));
+    m_host.Inform(FormatMessageText(OptionalMessage(AssociateStyleMessage).Text, { m_styleName }));
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,16 @@ struct TNumberStyleItem
 std::vector<TNumberStyleItem> NumberStyleItems(TDoc* doc, int32_t paragraph);
 // The item of a numbering type; -1 when the box has none.
 int32_t NumberStyleIndex(const std::vector<TNumberStyleItem>& items, int32_t type);
+
+// The size of a picture bullet, kept in the level's character size (half points).
+inline constexpr int32_t VariablePictureSize = NotSet; // follows the paragraph's font
+inline constexpr int32_t MinPictureSizePoints = 2;
+inline constexpr int32_t MaxPictureSizePoints = 2000;
+// The point size a variable picture shows as: the smallest whose font height at 85 %
+// (fontHeightPixels takes half points) holds the picture's height in pixels; the largest
+// size when none does.
+int32_t PictureSizeHolding(int32_t pictureHeightPixels,
+                           const std::function<int32_t(int32_t halfPoints)>& fontHeightPixels);
 
 // --- Level memories -------------------------------------------------------------------
 
@@ -245,7 +256,7 @@ public:
     virtual bool ValidateEdits() = 0;
     virtual bool Confirm(const std::string& question) = 0;
     virtual void Report(const std::string& message) = 0;
-    // Optional information message 35 (the user may have turned it off).
+    // The optional caution after an association (the user may have turned it off).
     virtual void Inform(const std::string& message) = 0;
     // The nested dialog on the list; the list on OK, nullptr on Cancel.
     virtual std::unique_ptr<TAutoList>
@@ -282,6 +293,7 @@ public:
                      TDoc* document, std::string styleName);
 
     std::vector<TStyleControlledList>& StyleLists() { return m_styleLists; }
+    const std::vector<TStyleControlledList>& StyleLists() const { return m_styleLists; }
     // The style-controlled tab is in front.
     bool StyleTab() const { return m_styleTab; }
     void SetStyleTab(bool styleTab);

@@ -1,6 +1,7 @@
 #include "dialogs/ListFormCore.h"
 
 #include "io/ListGallery.h"
+#include "support/ListKinds.h"
 
 #include <memory>
 #include <string>
@@ -11,19 +12,6 @@
 namespace {
 
 using namespace std::string_literals;
-
-std::unique_ptr<TAutoList> MakeList(int32_t kind, int32_t start = 1)
-{
-    auto list = std::make_unique<TAutoList>();
-    list->SingleLevel = kind == glOutline ? 0 : 1;
-    for (int32_t i = 0; i < ListLevelCount; ++i) {
-        TListLevel& level = list->Levels[static_cast<size_t>(i)];
-        level.NumberingType = kind == glBulleted ? FirstBulletType : 0;
-        level.StartNumber = start;
-        level.LevelText = kind == glBulleted ? u"\u2022" : std::u16string { char16_t(i), u')' };
-    }
-    return list;
-}
 
 TListLevel Level(int32_t type, std::u16string text, int32_t start = 1)
 {
@@ -36,9 +24,9 @@ TListLevel Level(int32_t type, std::u16string text, int32_t start = 1)
 
 struct Defaults
 {
-    std::unique_ptr<TAutoList> Bulleted = MakeList(glBulleted);
-    std::unique_ptr<TAutoList> Numbered = MakeList(glNumbered, 7);
-    std::unique_ptr<TAutoList> Outline = MakeList(glOutline, 3);
+    std::unique_ptr<TAutoList> Bulleted = ListOfKind(glBulleted);
+    std::unique_ptr<TAutoList> Numbered = ListOfKind(glNumbered, 7);
+    std::unique_ptr<TAutoList> Outline = ListOfKind(glOutline, 3);
 
     TListFormState::TSetup Setup(const TAutoList* list, int32_t flags)
     {
@@ -53,7 +41,7 @@ struct Defaults
 TEST(ListFormCoreTest, EachKindWorksOnItsOwnCopyAndTheFlagKeepsOneKind)
 {
     Defaults defaults;
-    const std::unique_ptr<TAutoList> incoming = MakeList(glNumbered, 4);
+    const std::unique_ptr<TAutoList> incoming = ListOfKind(glNumbered, 4);
     TListFormState state(defaults.Setup(incoming.get(), lfGalleryPart));
     EXPECT_EQ(state.ShownKinds(), (std::vector<int32_t> { glBulleted, glNumbered, glOutline }));
     ASSERT_EQ(state.CurrentKind(), glNumbered);
@@ -78,7 +66,7 @@ TEST(ListFormCoreTest, EachKindWorksOnItsOwnCopyAndTheFlagKeepsOneKind)
 TEST(ListFormCoreTest, OkNeedsAListOnlyWithoutTheGalleryPartAndWithoutKeptKind)
 {
     Defaults defaults;
-    const std::unique_ptr<TAutoList> list = MakeList(glBulleted);
+    const std::unique_ptr<TAutoList> list = ListOfKind(glBulleted);
     struct Case
     {
         bool HasList;
@@ -106,7 +94,7 @@ TEST(ListFormCoreTest, NoListOrMixedDropsTheApplyChoiceAndHandsBackNothing)
     EXPECT_EQ(level, 0);
 
     // An outline result carries the current level; a simple one level 0.
-    const std::unique_ptr<TAutoList> outline = MakeList(glOutline);
+    const std::unique_ptr<TAutoList> outline = ListOfKind(glOutline);
     TListFormState edited(defaults.Setup(outline.get(), 0));
     edited.SetCurrentLevel(4);
     EXPECT_NE(edited.TakeResult(level), nullptr);
@@ -204,7 +192,7 @@ TEST(ListFormCoreTest, PositionsCountUnsetIndentsAsZeroAndTheTextMovesWithoutThe
 TEST(ListFormCoreTest, SwitchingALevelsTypeKeepsItsOtherForm)
 {
     Defaults defaults;
-    std::unique_ptr<TAutoList> outline = MakeList(glOutline);
+    std::unique_ptr<TAutoList> outline = ListOfKind(glOutline);
     outline->Levels[2].StartNumber = 9;
     TListFormState::TSetup setup = defaults.Setup(outline.get(), 0);
     setup.Memories.Bulleted[2] = Level(FirstBulletType, u"o");
@@ -339,9 +327,9 @@ protected:
     ListFormGalleryTest()
     {
         for (int32_t start : { 1, 2, 3 })
-            gallery.Lists[glNumbered].push_back(MakeList(glNumbered, start));
-        gallery.Lists[glBulleted].push_back(MakeList(glBulleted));
-        gallery.Lists[glOutline].push_back(MakeList(glOutline));
+            gallery.Lists[glNumbered].push_back(ListOfKind(glNumbered, start));
+        gallery.Lists[glBulleted].push_back(ListOfKind(glBulleted));
+        gallery.Lists[glOutline].push_back(ListOfKind(glOutline));
         gallery.Defaults[glNumbered] = 1;
     }
 
@@ -357,7 +345,7 @@ protected:
     FakeGallery gallery;
     ScriptedHost host;
     Defaults defaults;
-    std::unique_ptr<TAutoList> incoming = MakeList(glNumbered, 3);
+    std::unique_ptr<TAutoList> incoming = ListOfKind(glNumbered, 3);
     TListFormState state { defaults.Setup(incoming.get(), lfGalleryPart | lfNoListEntry) };
     TListFormGallery part { state, gallery, host, nullptr, "Heading 1" };
 };
