@@ -1,6 +1,7 @@
 #include "dialogs/ListForm.h"
 
 #include "commandbars/ToolbarImageStrip.h"
+#include "commands/ToolbarImages.h"
 #include "controls/DlgButtons.h"
 #include "controls/LevelTextEdit.h"
 #include "controls/SpinButton.h"
@@ -56,6 +57,8 @@ constexpr int32_t NumberEditWidth = 80;
 constexpr int32_t IndentStep = 10; // 0.10 of the unit
 constexpr int32_t DialogMargin = 10;
 constexpr int32_t ButtonRowGap = 14;
+constexpr int32_t DialogMinWidth = 720;
+constexpr int32_t UpperAreaHeight = 250;
 
 uint8_t MeasureUnit()
 {
@@ -191,7 +194,10 @@ TListForm::TListForm(TListFormatRequest& request, TGalleryAccess& gallery, QWidg
     middle->addWidget(m_notes, 1);
     middle->addWidget(m_styleHint);
     middle->addStretch();
-    auto* upper = new QHBoxLayout;
+    auto* upperArea = new QWidget(this);
+    upperArea->setMinimumHeight(UpperAreaHeight);
+    auto* upper = new QHBoxLayout(upperArea);
+    upper->setContentsMargins(0, 0, 0, 0);
     upper->addWidget(m_levelPanel);
     upper->addLayout(middle, 1);
     upper->addLayout(previewColumn);
@@ -212,7 +218,7 @@ TListForm::TListForm(TListFormatRequest& request, TGalleryAccess& gallery, QWidg
     layout->setSpacing(0);
     layout->addLayout(top);
     layout->addSpacing(6);
-    layout->addLayout(upper);
+    layout->addWidget(upperArea);
     layout->addSpacing(8);
     layout->addWidget(m_galleryPart);
     layout->addSpacing(6);
@@ -247,6 +253,8 @@ TListForm::TListForm(TListFormatRequest& request, TGalleryAccess& gallery, QWidg
     m_manager.OnSetDataToControls = [this](QObject*) { RefreshControls(); };
     m_manager.OnGetDataFromControls = [this](QObject* sender) { ControlChange(sender); };
     RefreshControls();
+    // The size holds the widest panel, so that switching tabs does not move the window.
+    setMinimumWidth(DialogMinWidth);
     resize(sizeHint());
 }
 
@@ -360,6 +368,7 @@ QWidget* TListForm::BuildNumberPanel()
     for (const TNumberStyleItem& item : m_numberStyles)
         m_numberStyle->addItem(QString::fromStdU16String(item.Text), item.Type);
     m_numberStyle->setMaxVisibleItems(10);
+    m_numberStyle->setFixedWidth(LevelTextWidth);
     ConnectChange(m_numberStyle);
     m_numberFontBtn = new QPushButton(Text("&Font..."), panel);
     connect(m_numberFontBtn, &QPushButton::clicked, this, &TListForm::EditFont);
@@ -373,6 +382,8 @@ QWidget* TListForm::BuildNumberPanel()
     m_levelText->setFixedSize(LevelTextWidth, m_numberStyle->sizeHint().height());
     m_levelText->OnTextChange = [this] { m_manager.ControlChanged(m_levelText); };
     m_insertLevel = new QComboBox(panel);
+    m_insertLevel->setMinimumContentsLength(QStringLiteral("Level 9").size());
+    m_insertLevel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(m_insertLevel, &QComboBox::activated, this, &TListForm::InsertLevelNumberChosen);
     m_insertLevelLbl = Caption(panel, "Insert\nlevel numb&er:", m_insertLevel);
     m_restart = new QCheckBox(Text("&Restart after higher level"), panel);
@@ -418,13 +429,22 @@ QWidget* TListForm::BuildNumberPanel()
 QToolButton* TListForm::AddCommandButton(QWidget* parent, int32_t command)
 {
     auto* button = new QToolButton(parent);
-    QImage picture;
-    DrawCommandImage(command, picture, devicePixelRatioF());
-    button->setIcon(QIcon(QPixmap::fromImage(picture)));
     button->setAutoRaise(true);
-    if (command == cmAddToGallery) {
-        button->setText(Text("Add to List Gallery"));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Commands without a picture of their own show a short word instead.
+    const bool hasPicture = ToolbarImageIndexOfCommand(command) > 0;
+    if (hasPicture) {
+        QImage picture;
+        DrawCommandImage(command, picture, devicePixelRatioF());
+        button->setIcon(QIcon(QPixmap::fromImage(picture)));
+    }
+    const char* word = command == cmAddToGallery            ? "Add to List Gallery"
+                       : command == cmLoadGalleryList       ? "Load"
+                       : command == cmSetDefaultGalleryList ? "Default"
+                                                            : nullptr;
+    if (word && (!hasPicture || command == cmAddToGallery)) {
+        button->setText(Text(word));
+        button->setToolButtonStyle(hasPicture ? Qt::ToolButtonTextBesideIcon
+                                              : Qt::ToolButtonTextOnly);
     }
     connect(button, &QToolButton::clicked, this, [this, command] { RunGalleryCommand(command); });
     m_commandButtons[command] = button;
