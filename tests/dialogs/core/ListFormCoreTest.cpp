@@ -416,4 +416,43 @@ TEST_F(ListFormGalleryTest, LoadIsOfferedForAnEntryThatDiffersFromTheCurrentList
     EXPECT_EQ(state.CurrentList(), nullptr);
 }
 
+TEST_F(ListFormGalleryTest, AStyleIsAssociatedWithAListOtherStylesUseAndDissociatedAgain)
+{
+    part.StyleLists().push_back({ 7, ListOfKind(glOutline, 4) });
+    part.SetStyleTab(true);
+    ASSERT_EQ(part.Entries().size(), 1u);
+    EXPECT_FALSE(part.CommandState(cmDissociateStyle).Enabled);
+    part.Select(0);
+    const TGalleryCommandState associate = part.CommandState(cmAssociateStyle);
+    EXPECT_TRUE(associate.Enabled);
+    EXPECT_EQ(associate.Hint, "Associate style \"Heading 1\" with highlighted list format");
+    EXPECT_EQ(part.DoubleClickCommand(), cmAssociateStyle);
+
+    EXPECT_TRUE(part.Execute(cmAssociateStyle));
+    EXPECT_EQ(part.Associated(), 0);
+    ASSERT_EQ(state.CurrentKind(), glOutline);
+    EXPECT_EQ(state.CurrentList()->Levels[0].StartNumber, 4);
+    EXPECT_FALSE(part.CommandState(cmAssociateStyle).Enabled);
+    EXPECT_TRUE(part.CommandState(cmDissociateStyle).Enabled);
+
+    EXPECT_TRUE(part.Execute(cmDissociateStyle));
+    EXPECT_EQ(part.Associated(), -1);
+    EXPECT_FALSE(part.StyleTab());
+}
+
+TEST(ListFormCoreTest, AVariablePictureShowsAsTheSmallestSizeWhoseFontHoldsIt)
+{
+    // A font whose height in pixels is its size in half points.
+    const auto height = [](int32_t halfPoints) { return halfPoints; };
+    struct Case
+    {
+        int32_t Picture;
+        int32_t Points;
+    };
+    // 85 % of 2 x 2 half points is 3; of 2 x 12 is 20; nothing holds 5000 pixels.
+    for (const Case& c : { Case { 0, 2 }, Case { 3, 2 }, Case { 4, 3 }, Case { 20, 12 },
+                           Case { 5000, MaxPictureSizePoints } })
+        EXPECT_EQ(PictureSizeHolding(c.Picture, height), c.Points) << c.Picture;
+}
+
 } // namespace
