@@ -1,5 +1,6 @@
 #include "dialogs/ListForm.h"
 
+#include "commandbars/FullListPreview.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commands/ToolbarImages.h"
 #include "controls/DlgButtons.h"
@@ -256,9 +257,14 @@ TListForm::TListForm(TListFormatRequest& request, TGalleryAccess& gallery, QWidg
     // The size holds the widest panel, so that switching tabs does not move the window.
     setMinimumWidth(DialogMinWidth);
     resize(sizeHint());
+    RegisterPreviewHosts();
 }
 
-TListForm::~TListForm() = default;
+TListForm::~TListForm()
+{
+    UnregisterListPreviewHost(m_preview);
+    UnregisterListPreviewHost(m_galleryBox->viewport());
+}
 
 TUpDownEdit* TListForm::PositionEdit(QWidget* parent)
 {
@@ -907,6 +913,65 @@ void TListForm::PaintEntry(QPainter& painter, const QRect& rect, int32_t index)
     DrawListPreview({ list, false }, ListPreviewNoLevel, doc, dc, area, ListPreviewAllLevels,
                     m_gallery.IsDefault(entry) ? lpfDefaultMark : 0, options, &metrics,
                     static_cast<int32_t>(QColorToColorRef(palette().color(QPalette::Base))));
+}
+
+void TListForm::RegisterPreviewHosts()
+{
+    TListPreviewHost preview;
+    preview.Control = m_preview;
+    preview.HitTest = [this](const QPoint&) { return FullPreviewItem(0, m_preview->rect()); };
+    preview.Draw = [this](QPainter& painter, const QRect& client, const TListPreviewItem& item) {
+        DrawFullPreview(painter, client, item.Value);
+    };
+    RegisterListPreviewHost(preview);
+    TListPreviewHost entries;
+    entries.Control = m_galleryBox->viewport();
+    entries.HitTest = [this](const QPoint& cursor) -> std::optional<TListPreviewItem> {
+        const int32_t index = m_galleryBox->ItemAt(cursor);
+        if (index < 0)
+            return std::nullopt;
+        return FullPreviewItem(index + 1, m_galleryBox->ItemRect(index));
+    };
+    entries.Draw = preview.Draw;
+    RegisterListPreviewHost(entries);
+}
+
+std::optional<TListPreviewItem> TListForm::FullPreviewItem(int32_t record, const QRect& rect) const
+{
+    if (record < 0 || static_cast<size_t>(record) >= m_metrics.size() ||
+        !m_metrics[static_cast<size_t>(record)].Truncated)
+        return std::nullopt;
+    const TListPreviewMetrics& metrics = m_metrics[static_cast<size_t>(record)];
+    const int32_t side = FullPreviewButtonMetrics(logicalDpiX()).ButtonSide;
+    TListPreviewItem item;
+    item.ButtonPoint = { rect.right() + 1 - side, rect.top() };
+    item.ItemPoint = { rect.left(), rect.top() };
+    item.PlacementOffset = metrics.ScrollOffset;
+    item.ItemWidth = std::max(metrics.NeededWidth, rect.width());
+    item.ItemHeight = std::max(metrics.NeededHeight, rect.height());
+    item.Value = record;
+    return item;
+}
+
+void TListForm::DrawFullPreview(QPainter& painter, const QRect& client, int32_t record)
+{
+    const std::vector<TGalleryEntry>& entries = m_gallery.Entries();
+    const bool box = record == 0;
+    if (!box && static_cast<size_t>(record) > entries.size())
+        return;
+    const TGalleryEntry* entry = box ? nullptr : &entries[static_cast<size_t>(record) - 1];
+    const TAutoList* list = box ? m_state.CurrentList() : m_gallery.ListOf(*entry);
+    TGenerateListPreviewOptions options =
+        box ? PreviewOptions(m_incomingId, true) : m_request.Preview;
+    if (!box)
+        options.NoStyleNames = entry->Source != TGalleryEntry::StyleControlled;
+    TDoc& doc = PreviewDoc();
+    TDeviceContext dc(painter, doc.BaseResolution, doc.BaseResolution);
+    const TPixelRect area { client.left(), client.top(), client.right() + 1, client.bottom() + 1 };
+    DrawListPreview(
+        { list, box && m_state.Mixed() }, box ? m_state.CurrentLevel() : ListPreviewNoLevel, doc,
+        dc, area, ListPreviewAllLevels, entry && m_gallery.IsDefault(*entry) ? lpfDefaultMark : 0,
+        options, nullptr, static_cast<int32_t>(QColorToColorRef(palette().color(QPalette::Base))));
 }
 
 // --- The host of the gallery commands ------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandbars/FullListPreviewLayout.h"
 #include "controls/StdDlgForm.h"
 #include "dialogs/DlgFormManager.h"
 #include "dialogs/ListFormCore.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -116,6 +118,10 @@ private:
     void PaintEntry(QPainter& painter, const QRect& rect, int32_t index);
     // The options for a preview of the list with the document id (0 none).
     TGenerateListPreviewOptions PreviewOptions(int32_t documentId, bool current) const;
+    // The hover previews: record 0 is the preview box, record i + 1 gallery entry i.
+    void RegisterPreviewHosts();
+    std::optional<TListPreviewItem> FullPreviewItem(int32_t record, const QRect& rect) const;
+    void DrawFullPreview(QPainter& painter, const QRect& client, int32_t record);
     TDoc& PreviewDoc();
 
     TListFormatRequest& m_request;
