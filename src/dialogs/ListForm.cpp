@@ -387,6 +387,19 @@ QWidget* TListForm::BuildNumberPanel()
     m_levelText = new TLevelTextEdit(panel);
     m_levelText->setFixedSize(LevelTextWidth, m_numberStyle->sizeHint().height());
     m_levelText->OnTextChange = [this] { m_manager.ControlChanged(m_levelText); };
+    // A level's number shows as its level's start number in its style, on its colour.
+    m_levelText->OnPlaceholderInfo = [this](int32_t level) {
+        TLevelTextEdit::TPlaceholderLook look { LevelPlaceholderColor(level), {} };
+        const TAutoList* list = m_state.CurrentList();
+        const TListLevel* record = list ? list->Level(level) : nullptr;
+        if (record) {
+            TDoc& doc = PreviewDoc();
+            const int32_t type = list->LevelIsBullet(level) ? 0 : record->NumberingType;
+            look.Text = QString::fromStdU16String(
+                FormatNumberByType(doc, FirstSelectedParagraph(doc), record->StartNumber, type));
+        }
+        return look;
+    };
     m_insertLevel = new QComboBox(panel);
     m_insertLevel->setMinimumContentsLength(QStringLiteral("Level 9").size());
     m_insertLevel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -1,7 +1,9 @@
 #include "dialogs/ListFormCore.h"
 
 #include "io/ListGallery.h"
+#include "model/Doc.h"
 #include "support/ListKinds.h"
+#include "support/StyleBuilder.h"
 
 #include <memory>
 #include <string>
@@ -453,6 +455,45 @@ TEST(ListFormCoreTest, AVariablePictureShowsAsTheSmallestSizeWhoseFontHoldsIt)
     for (const Case& c : { Case { 0, 2 }, Case { 3, 2 }, Case { 4, 3 }, Case { 20, 12 },
                            Case { 5000, MaxPictureSizePoints } })
         EXPECT_EQ(PictureSizeHolding(c.Picture, height), c.Points) << c.Picture;
+}
+
+// Heading 1 and Heading 2 on one list, Quote on another, Body the style being edited.
+TEST(ListFormCoreTest, StylesOnTheirListsNameThePreviewsBars)
+{
+    TDoc doc;
+    TStyleList& styles = *doc.Styles;
+    const int32_t headings = doc.ListTable.Add(ListOfKind(glOutline));
+    const int32_t quotes = doc.ListTable.Add(ListOfKind(glBulleted));
+    AddStyle(styles, "Normal");
+    const auto onList = [&](const char* name, int32_t list, int32_t level) {
+        TStyle& style = AddStyle(styles, name, 0);
+        style.ParDiffs[TParAttr::List] = list;
+        style.ParDiffs[TParAttr::ListLevel] = level;
+    };
+    onList("Heading 1", headings, 0);
+    onList("Heading 2", headings, 1);
+    onList("Quote", quotes, 0);
+    onList("Body", headings, 3);
+    TGenerateListPreviewOptions options;
+    options.PreviewStyle = &styles[4];
+    options.PreviewStyleIndex = 4;
+
+    const std::vector<TStyleControlledList> lists = CollectStyleControlledLists(doc, options);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].Id, headings);
+    EXPECT_EQ(lists[1].Id, quotes);
+
+    using TNames = std::vector<std::pair<std::string, int32_t>>;
+    FillSampleStyles(doc, headings, true, 0, 2, options);
+    EXPECT_EQ(options.SampleStyles,
+              (TNames { { "Heading 1", 0 }, { "Heading 2", 1 }, { "Body", 2 } }));
+    // Another style's list: its own styles only.
+    FillSampleStyles(doc, quotes, false, 0, 2, options);
+    EXPECT_EQ(options.SampleStyles, (TNames { { "Quote", 0 } }));
+    // The list the style is being associated with names its styles on the current list.
+    FillSampleStyles(doc, headings, true, quotes, 2, options);
+    EXPECT_EQ(options.SampleStyles,
+              (TNames { { "Heading 1", 0 }, { "Heading 2", 1 }, { "Quote", 0 }, { "Body", 2 } }));
 }
 
 } // namespace
