@@ -116,7 +116,7 @@ std::string BulletPictureFolder()
 // --- Construction ---------------------------------------------------------------------
 
 TListForm::TListForm(TListFormatRequest& request, TGalleryAccess& gallery, QWidget* owner)
-    : TStdDlgForm(owner), m_request(request), m_state([&] {
+    : TStdDlgForm(owner), m_request(request), m_galleryAccess(gallery), m_state([&] {
           TListFormState::TSetup setup;
           setup.List = request.List.get();
           setup.Mixed = request.Mixed && !request.List;
@@ -1020,8 +1020,10 @@ std::unique_ptr<TAutoList> TListForm::RunNested(const std::string& caption,
     nested.Preview.AssociatedList =
         associated >= 0 ? m_gallery.StyleLists()[static_cast<size_t>(associated)].List.get()
                         : nullptr;
-    if (!ShowListFormatDialog(nested))
+    TListForm form(nested, m_galleryAccess, this);
+    if (form.exec() != QDialog::Accepted)
         return nullptr;
+    form.TakeResult();
     return std::move(nested.List);
 }
 

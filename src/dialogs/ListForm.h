@@ -67,6 +67,7 @@ public:
     QPushButton* NumFntBtn() const { return m_numberFontBtn; }
     QComboBox* NumStyleCmbBx() const { return m_numberStyle; }
     TUpDownEdit* StartAtUpDnEdt() const { return m_start; }
+    TUpDownEdit* IndentBulUpDnEdt() const { return m_bulletPosition; }
     TLevelTextEdit* LevelTextEdit() const { return m_levelText; }
     QComboBox* PrevLvlNumCmbBx() const { return m_insertLevel; }
     QCheckBox* RestartChkBx() const { return m_restart; }
@@ -125,6 +126,7 @@ private:
     TDoc& PreviewDoc();
 
     TListFormatRequest& m_request;
+    TGalleryAccess& m_galleryAccess;
     TListFormState m_state;
     TListFormGallery m_gallery;
     TDlgFormManager m_manager;

@@ -190,6 +190,21 @@ TEST_F(ListFormTest, AddingToTheGalleryRenamesCancelAndLoadingTakesTheEntry)
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+TEST_F(ListFormTest, AnIndentOutOfRangeIsReportedAndKeepsTheDialogOpen)
+{
+    TRecordedMessages messages;
+    const auto form = Open(ListOfKind(glBulleted), lfGalleryPart);
+    TUpDownEdit& edit = *form->IndentBulUpDnEdt();
+    edit.selectAll();
+    QTest::keyClicks(&edit, "9999");
+    QTest::mouseClick(&RowButton(*form, bkOk), Qt::LeftButton);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0].rfind("The number must be between ", 0), 0u)
+        << messages.Texts()[0];
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->result(), 0);
+}
+
 // The List command runs the dialog; OK with another number style changes the whole list.
 bool ChooseUpperLetters(TListFormatRequest& request)
 {
