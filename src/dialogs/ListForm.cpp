@@ -225,8 +225,10 @@ TListForm::TListForm(TListFormatRequest& request, TGalleryAccess& gallery, QWidg
     layout->addSpacing(6);
     layout->addLayout(applyRow);
 
-    if ((m_state.Flags() & lfGalleryPart) == 0)
+    if ((m_state.Flags() & lfGalleryPart) == 0) {
         m_galleryPart->hide();
+        m_addBar->hide();
+    }
     if (m_gallery.StyleLists().empty())
         m_galleryTabs->removeTab(1);
     else if (m_gallery.Associated() >= 0)

@@ -154,6 +154,8 @@ TEST_F(ListFormTest, KindTabsAndOkFollowTheFlags)
         EXPECT_EQ(RowButton(*form, bkOk).isEnabled(), c.Ok) << c.HasList << " " << c.Flags;
         EXPECT_EQ(form->NotesLbl()->isVisible(), !c.HasList);
         EXPECT_EQ(form->LstBx()->isVisible(), (c.Flags & lfGalleryPart) != 0);
+        EXPECT_EQ(form->CommandButton(cmAddToGallery)->isVisible(),
+                  c.HasList && (c.Flags & lfGalleryPart) != 0);
     }
 }
 
