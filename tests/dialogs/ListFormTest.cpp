@@ -137,6 +137,23 @@ TEST_F(ListFormTest, NoneTakesTheNumberOutAndTypingItAwayDisablesTheStart)
     EXPECT_EQ(form->State().EditedLevel()->LevelText, u"-");
 }
 
+TEST_F(ListFormTest, InsertLevelNumberPutsTheChosenLevelsNumberAtTheCaret)
+{
+    const auto form = Open(ListOfKind(glOutline), lfGalleryPart);
+    form->State().SetCurrentLevel(1);
+    form->RefreshControls();
+    QComboBox& levels = *form->PrevLvlNumCmbBx();
+    ASSERT_EQ(levels.count(), 3); // levels 1 to 3
+    EXPECT_EQ(levels.itemText(2), "Level 3");
+    EXPECT_EQ(levels.itemData(0, Qt::BackgroundRole).value<QColor>(), LevelPlaceholderColor(0));
+    // The caret starts before the level's own number.
+    ASSERT_EQ(form->LevelTextEdit()->CaretIndex(), 0);
+    PickItem(levels, "Level 1");
+    EXPECT_EQ(form->State().EditedLevel()->LevelText, u"\x00\x01."s);
+    EXPECT_EQ(form->LevelTextEdit()->Text(), u"\x00\x01."s);
+    EXPECT_EQ(levels.currentIndex(), -1);
+}
+
 TEST_F(ListFormTest, KindTabsAndOkFollowTheFlags)
 {
     struct Case
