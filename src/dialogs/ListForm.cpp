@@ -422,29 +422,47 @@ QWidget* TListForm::BuildNumberPanel()
     m_numberText = PositionEdit(panel);
 
     auto* grid = new QGridLayout(panel);
+    m_numberGrid = grid;
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(Caption(panel, "Number st&yle:", m_numberStyle), 0, 0);
     grid->addWidget(m_numberStyle, 0, 1);
-    grid->addWidget(m_numberFontBtn, 0, 2, Qt::AlignLeft);
     grid->addWidget(Caption(panel, "&Start at:", m_start), 1, 0);
     grid->addLayout(SpinEditRow(m_start), 1, 1);
-    grid->addWidget(Caption(panel, "&Text:", m_levelText), 2, 0);
-    grid->addWidget(m_levelText, 2, 1);
+    m_levelTextLbl = Caption(panel, "&Text:", m_levelText);
     auto* insert = new QHBoxLayout;
     insert->addWidget(m_insertLevelLbl);
     insert->addWidget(m_insertLevel);
     insert->addStretch();
-    grid->addLayout(insert, 2, 2);
+    grid->addLayout(insert, 2, 2, 1, 2);
     grid->addWidget(m_restart, 3, 0, 1, 2);
-    grid->addWidget(m_legal, 3, 2);
+    grid->addWidget(m_legal, 3, 2, 1, 2);
     grid->addWidget(Caption(panel, "Follo&w text with:", m_followNumber), 4, 0);
     grid->addWidget(m_followNumber, 4, 1, Qt::AlignLeft);
     grid->addWidget(m_alignment, 5, 0);
     grid->addLayout(SpinEditRow(m_numberPosition), 5, 1);
     grid->addWidget(Caption(panel, "Indent paragraph te&xt at:", m_numberText), 6, 0);
     grid->addLayout(SpinEditRow(m_numberText), 6, 1);
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 1);
+    PlaceLevelText(false);
     return panel;
+}
+
+void TListForm::PlaceLevelText(bool compact)
+{
+    QGridLayout& grid = *m_numberGrid;
+    for (QWidget* control :
+         std::initializer_list<QWidget*> { m_levelTextLbl, m_levelText, m_numberFontBtn })
+        grid.removeWidget(control);
+    // A simple list has no level numbers to insert: its text goes beside the number style.
+    if (compact) {
+        grid.addWidget(m_levelTextLbl, 0, 2);
+        grid.addWidget(m_levelText, 0, 3, Qt::AlignLeft);
+        grid.addWidget(m_numberFontBtn, 1, 2, 1, 2, Qt::AlignLeft);
+    } else {
+        grid.addWidget(m_levelTextLbl, 2, 0);
+        grid.addWidget(m_levelText, 2, 1);
+        grid.addWidget(m_numberFontBtn, 0, 2, 1, 2, Qt::AlignLeft);
+    }
 }
 
 QToolButton* TListForm::AddCommandButton(QWidget* parent, int32_t command)
@@ -564,6 +582,7 @@ void TListForm::ShowPanels()
     m_typePanel->setVisible(outline);
     m_bulletPanel->setVisible(list && bullet);
     m_numberPanel->setVisible(list && !bullet);
+    PlaceLevelText(list && !outline);
     m_insertLevelLbl->setVisible(outline);
     m_insertLevel->setVisible(outline);
     m_legal->setVisible(outline);

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -93,6 +94,8 @@ private:
     QWidget* BuildLevelPanel();
     QWidget* BuildBulletPanel();
     QWidget* BuildNumberPanel();
+    // The level text beside the number style (simple lists) or on its own row.
+    void PlaceLevelText(bool compact);
     QWidget* BuildGalleryPart();
     QToolButton* AddCommandButton(QWidget* parent, int32_t command);
     TUpDownEdit* PositionEdit(QWidget* parent);
@@ -157,6 +160,8 @@ private:
     QComboBox* m_numberStyle {};
     QPushButton* m_numberFontBtn {};
     TUpDownEdit* m_start {};
+    QGridLayout* m_numberGrid {};
+    QLabel* m_levelTextLbl {};
     TLevelTextEdit* m_levelText {};
     QLabel* m_insertLevelLbl {};
     QComboBox* m_insertLevel {};
