@@ -560,9 +560,9 @@ void TListForm::RefreshControls()
     if (TListLevel* level = m_state.EditedLevel())
         FillLevelControls(*level);
     if ((m_state.Flags() & lfGalleryPart) != 0) {
-        if (!m_galleryLoaded)
+        if (!m_keepEntries)
             FillGallery();
-        m_galleryLoaded = false;
+        m_keepEntries = false;
         RefreshCommands();
     }
     if (TDlgButton* ok = DlgButtons().RowButtons()[bkOk])
@@ -663,6 +663,11 @@ void TListForm::FillNumberControls(TListLevel& level)
 void TListForm::FillGallery()
 {
     m_gallery.Rebuild();
+    ShowGalleryEntries();
+}
+
+void TListForm::ShowGalleryEntries()
+{
     m_galleryBox->SetCount(static_cast<int32_t>(m_gallery.Entries().size()));
     m_galleryBox->SetSelected(m_gallery.Selected());
     m_metrics.assign(m_gallery.Entries().size() + 1, TListPreviewMetrics {});
@@ -760,10 +765,10 @@ void TListForm::InsertLevelNumberChosen(int item)
         return;
     int32_t caret = m_levelText->CaretIndex();
     InsertLevelNumber(*level, m_state.EditedLevelIndex(), item, caret);
+    RefreshControls();
+    // The refill puts the caret before the level's own number; it belongs after the new one.
     m_levelText->SetText(level->LevelText, caret);
     m_levelText->setFocus();
-    RefreshControls();
-    m_levelText->SetText(level->LevelText, caret);
 }
 
 void TListForm::RunGalleryCommand(int32_t command)
@@ -771,19 +776,14 @@ void TListForm::RunGalleryCommand(int32_t command)
     if (m_gallery.Execute(command))
         for (TValidationEdit* edit : m_manager.Edits())
             m_manager.ReleaseControl(edit);
-    m_galleryLoaded = command == cmLoadGalleryList;
     if (command == cmDissociateStyle) {
         const QSignalBlocker block(m_galleryTabs);
         m_galleryTabs->setCurrentIndex(0);
     }
-    if (m_gallery.StyleTab() != (m_galleryTabs->currentIndex() == 1))
-        m_gallery.SetStyleTab(m_galleryTabs->currentIndex() == 1);
-    if (!m_galleryLoaded) {
-        m_galleryBox->SetCount(static_cast<int32_t>(m_gallery.Entries().size()));
-        m_galleryBox->SetSelected(m_gallery.Selected());
-        m_metrics.assign(m_gallery.Entries().size() + 1, TListPreviewMetrics {});
-        m_galleryLoaded = true;
-    }
+    // The command left the entries as they should show (a loaded list keeps them as they
+    // were, though the current kind may have changed).
+    ShowGalleryEntries();
+    m_keepEntries = true;
     RefreshControls();
 }
 

@@ -107,6 +107,7 @@ private:
     void FillNumberControls(TListLevel& level);
     void ShowPanels();
     void FillGallery();
+    void ShowGalleryEntries();
     void RefreshCommands();
     void KindTabChanged(int tab);
     void GalleryTabChanged(int tab);
@@ -138,7 +139,8 @@ private:
     std::vector<TListPreviewMetrics> m_metrics;
     // The document id of the list the dialog opened on (0 none).
     int32_t m_incomingId { 0 };
-    bool m_galleryLoaded { false };
+    // The next refill leaves the gallery entries as a gallery command left them.
+    bool m_keepEntries { false };
 
     QTabBar* m_kindTabs {};
     std::vector<int32_t> m_tabKinds;
