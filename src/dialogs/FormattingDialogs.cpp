@@ -15,6 +15,7 @@
 #include "dialogs/IndexEntryDialog.h"
 #include "dialogs/InsertSymbolDialog.h"
 #include "dialogs/ListForm.h"
+#include "dialogs/ListFormBullets.h"
 #include "dialogs/NoteOptionsDialog.h"
 #include "dialogs/PageNumbersDialog.h"
 #include "dialogs/PageSettingsDialog.h"

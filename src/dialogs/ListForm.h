@@ -189,8 +189,3 @@ private:
 
 // Runs the dialog on the request; true on OK. What EditListFormat runs.
 bool ShowListFormatDialog(TListFormatRequest& request);
-
-// "&Symbol...": the level's bullet becomes the chosen character of the chosen font.
-bool ChooseBulletSymbol(TListLevel& level);
-// "&Picture...": the level's bullet becomes a picture file, registered in the document.
-bool ChooseBulletPicture(TListLevel& level, TDoc& doc);
