@@ -155,7 +155,7 @@ TListForm::TListForm(TListFormatRequest& request, TGalleryAccess& gallery, QWidg
     m_numberPanel = BuildNumberPanel();
     m_notes = new QLabel(this);
     m_notes->setAlignment(Qt::AlignCenter);
-    m_notes->setWordWrap(false);
+    m_notes->setWordWrap(true);
     m_styleHint = new QLabel(Text("Note: It is of paramount importance to specify which level "
                                   "of the list format is to be associated with the current "
                                   "style (use the Level box)."),
@@ -461,6 +461,8 @@ QToolButton* TListForm::AddCommandButton(QWidget* parent, int32_t command)
     const char* word = command == cmAddToGallery            ? "Add to List Gallery"
                        : command == cmLoadGalleryList       ? "Load"
                        : command == cmSetDefaultGalleryList ? "Default"
+                       : command == cmAssociateStyle        ? "Associate"
+                       : command == cmDissociateStyle       ? "Dissociate"
                                                             : nullptr;
     if (word && (!hasPicture || command == cmAddToGallery)) {
         button->setText(Text(word));

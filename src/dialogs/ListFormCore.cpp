@@ -517,7 +517,9 @@ void TListFormGallery::Rebuild()
     if (m_styleTab) {
         for (int32_t i = 0; i < static_cast<int32_t>(m_styleLists.size()); ++i)
             m_entries.push_back({ TGalleryEntry::StyleControlled, 0, i });
-        m_selected = m_associated;
+        m_selected = m_associated >= 0
+                         ? m_associated
+                         : std::min(m_selected, static_cast<int32_t>(m_entries.size()) - 1);
         return;
     }
     if ((m_state.Flags() & lfNoListEntry) != 0)
