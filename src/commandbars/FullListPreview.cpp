@@ -51,7 +51,30 @@ void AdoptBy(QWidget& window, QWidget* owner)
         window.setParent(owner, window.windowFlags());
 }
 
+TListPreviewHostRegistry& HostRegistry()
+{
+    static TListPreviewHostRegistry registry;
+    return registry;
+}
+
 } // namespace
+
+void SetListPreviewHostRegistry(TListPreviewHostRegistry registry)
+{
+    HostRegistry() = std::move(registry);
+}
+
+void RegisterListPreviewHost(const TListPreviewHost& host)
+{
+    if (HostRegistry().Add)
+        HostRegistry().Add(host);
+}
+
+void UnregisterListPreviewHost(const QWidget* control)
+{
+    if (HostRegistry().Remove)
+        HostRegistry().Remove(control);
+}
 
 TFullListPreviewForm* FullListPreviewForm()
 {

@@ -24,6 +24,17 @@ struct TListPreviewHost
         Draw;
 };
 
+// The main window keeps the hosts; list controls in dialogs and pages, which cannot reach
+// it, register through these. Without a main window they do nothing.
+struct TListPreviewHostRegistry
+{
+    std::function<void(const TListPreviewHost& host)> Add;
+    std::function<void(const QWidget* control)> Remove;
+};
+void SetListPreviewHostRegistry(TListPreviewHostRegistry registry);
+void RegisterListPreviewHost(const TListPreviewHost& host);
+void UnregisterListPreviewHost(const QWidget* control);
+
 // The small borderless window with the "Full preview" button, shown over an item of a
 // host's list; a click opens the item's full preview. It never takes the focus from the
 // list.

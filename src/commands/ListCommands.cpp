@@ -44,8 +44,8 @@ constexpr int32_t BulletsSound = 4100;
 constexpr int32_t ListDialogFlags = 11;
 constexpr int32_t AllKindsDialogFlags = 1;
 constexpr int32_t OwnKindDialogFlags = 5;
-// The first item of "Apply changes to:", the whole list.
-constexpr int32_t ApplyToWholeList = 0;
+// The item of "Apply changes to:" after the selected or current paragraph: the whole list.
+constexpr int32_t ApplyToWholeList = 1;
 // "LstMan_ShowLists": the Lists page shows every kind.
 constexpr uint8_t ShowAllLists = 3;
 
@@ -224,8 +224,12 @@ void RunListDialog(TParagraphCommandRun& run)
         return;
     }
     TListFormatRequest request;
-    if (list)
+    if (list) {
         request.List = CopyOf(*list);
+        request.DocumentListId = list->Id;
+    }
+    // An unset list field means the selection holds several lists or unlisted text too.
+    request.Mixed = !list && doc.CurrentParFormat[TParAttr::List] == NotSet;
     const int32_t level = doc.CurrentParFormat[TParAttr::ListLevel];
     request.Level = level == NotSet ? 0 : std::clamp(level, 0, ListLevelCount - 1);
     request.Document = &doc;
@@ -474,6 +478,7 @@ void EditHighlightedList(TDoc& doc, TAutoList& list)
     TakeIndentsInUse(doc, list);
     TListFormatRequest request;
     request.List = CopyOf(list);
+    request.DocumentListId = list.Id;
     request.Document = &doc;
     request.Caption = "Edit List Format";
     request.Flags = GetOptions().View.ListManagerShowLists == ShowAllLists ? AllKindsDialogFlags

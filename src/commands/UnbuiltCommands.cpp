@@ -28,12 +28,6 @@ constexpr std::array UnbuiltTable {
     TUnbuiltCommand { 8120 }, // Spotlight, while it asks for its settings first
     TUnbuiltCommand { 8121 }, // Spotlight settings
     TUnbuiltCommand { 8122 }, // close the Spotlight, as 8120
-    // Paragraph: the list dialogs and the list galleries.
-    TUnbuiltCommand { 9315 }, // List
-    TUnbuiltCommand { 9530 }, // symbol bullet
-    TUnbuiltCommand { 9531 }, // picture bullet
-    TUnbuiltCommand { 9560 }, // list format
-    TUnbuiltCommand { 9561 }, // list format
     // Font: the language dialog.
     TUnbuiltCommand { 12445 }, // Default Language
     // Sections and templates.

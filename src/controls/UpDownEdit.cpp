@@ -3,6 +3,7 @@
 #include "controls/SpinButton.h"
 #include "foundation/ScopeGuard.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 
 TUpDownEdit::TUpDownEdit(QWidget* parent)
@@ -93,4 +94,15 @@ void TUpDownEdit::changeEvent(QEvent* event)
     TValidationEdit::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)
         PlaceSpinButton();
+}
+
+QHBoxLayout* SpinEditRow(TUpDownEdit* edit)
+{
+    // The gap between the spin button and whatever follows in the row.
+    constexpr int32_t SpinGap = 6;
+    auto* box = new QHBoxLayout;
+    box->addWidget(edit);
+    box->addSpacing(edit->SpinButton()->sizeHint().width() + SpinGap);
+    box->addStretch();
+    return box;
 }

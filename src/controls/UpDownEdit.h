@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+class QHBoxLayout;
 class TSpinButton;
 
 // A numeric box with a spin button placed beside it on the same parent. The arrows, the
@@ -39,3 +40,7 @@ private:
     QPointer<TSpinButton> m_spinButton;
     int32_t m_increment { 10 };
 };
+
+// A row for a layout: the edit, room for its spin button (which sits beside it on the same
+// parent, outside the layout) and a stretch.
+QHBoxLayout* SpinEditRow(TUpDownEdit* edit);

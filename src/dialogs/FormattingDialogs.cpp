@@ -14,6 +14,8 @@
 #include "dialogs/IndexDialog.h"
 #include "dialogs/IndexEntryDialog.h"
 #include "dialogs/InsertSymbolDialog.h"
+#include "dialogs/ListForm.h"
+#include "dialogs/ListFormBullets.h"
 #include "dialogs/NoteOptionsDialog.h"
 #include "dialogs/PageNumbersDialog.h"
 #include "dialogs/PageSettingsDialog.h"
@@ -99,6 +101,14 @@ public:
     void DeleteSelectedStyle() override { StylesPage().DeleteSelectedStyle(); }
     void SelectStyleParagraphs() override { StylesPage().SelectStyleParagraphs(false); }
     void NoteUpdatedStyle(TDoc& doc, int32_t style) override { doc.Panels.CurrentStyle = style; }
+
+    bool HasBulletSymbolDialog() const override { return true; }
+    bool ChooseBulletSymbol(TListLevel& level) override { return ::ChooseBulletSymbol(level); }
+    bool HasBulletPictureDialog() const override { return true; }
+    bool ChooseBulletPicture(TListLevel& level, TDoc& doc) override
+    {
+        return ::ChooseBulletPicture(level, doc);
+    }
 };
 
 class TFieldTable : public TFieldDialogServices
@@ -217,6 +227,7 @@ TFormattingDialogs::TFormattingDialogs()
     SetObjectDialogServices(m_object.get());
     SetPageNumbersDialog(RunPageNumbersDialog);
     SetStyleEditorRunner(EditStyle);
+    SetListFormatEditor(ShowListFormatDialog);
     SetKeyboardLayoutChooser(ChooseKeyboardLayoutsDialog);
     SetDocumentPropertiesEditor(EditDocumentProperties);
 }
@@ -225,6 +236,7 @@ TFormattingDialogs::~TFormattingDialogs()
 {
     SetDocumentPropertiesEditor(nullptr);
     SetKeyboardLayoutChooser(nullptr);
+    SetListFormatEditor(nullptr);
     SetStyleEditorRunner(nullptr);
     SetPageNumbersDialog(nullptr);
     SetObjectDialogServices(nullptr);

@@ -64,16 +64,6 @@ TUpDownEdit* NumberEdit(QWidget* page, int32_t min, int32_t max, int32_t step, c
     return edit;
 }
 
-// The edit and room for its spin button, which sits beside it on the same parent.
-QHBoxLayout* WithSpin(TUpDownEdit* edit)
-{
-    auto* box = new QHBoxLayout;
-    box->addWidget(edit);
-    box->addSpacing(edit->SpinButton()->sizeHint().width() + 6);
-    box->addStretch();
-    return box;
-}
-
 QLabel* Caption(QWidget* page, const char* text, QWidget* buddy)
 {
     auto* label = new QLabel(QString::fromLatin1(text), page);
@@ -201,21 +191,21 @@ QWidget* TParagraphFormatForm::BuildIndentsPage()
     grid->addWidget(m_outlineCmb, 0, 3);
     grid->setRowMinimumHeight(1, 8);
     grid->addWidget(Caption(page, "&Left:", m_leftEdt), 2, 0);
-    grid->addLayout(WithSpin(m_leftEdt), 2, 1);
+    grid->addLayout(SpinEditRow(m_leftEdt), 2, 1);
     grid->addWidget(Caption(page, "&First line:", m_firstCmb), 2, 2);
     grid->addWidget(m_firstCmb, 2, 3);
     grid->addWidget(Caption(page, "&Right:", m_rightEdt), 3, 0);
-    grid->addLayout(WithSpin(m_rightEdt), 3, 1);
+    grid->addLayout(SpinEditRow(m_rightEdt), 3, 1);
     grid->addWidget(Caption(page, "a&t:", m_firstEdt), 3, 2);
-    grid->addLayout(WithSpin(m_firstEdt), 3, 3);
+    grid->addLayout(SpinEditRow(m_firstEdt), 3, 3);
     grid->setRowMinimumHeight(4, 8);
     grid->addWidget(Caption(page, "&Before:", m_beforeEdt), 5, 0);
-    grid->addLayout(WithSpin(m_beforeEdt), 5, 1);
+    grid->addLayout(SpinEditRow(m_beforeEdt), 5, 1);
     grid->addWidget(Caption(page, "Line &spacing:", m_lineCmb), 5, 2);
     grid->addWidget(m_lineCmb, 5, 3);
     grid->addWidget(Caption(page, "Aft&er:", m_afterEdt), 6, 0);
-    grid->addLayout(WithSpin(m_afterEdt), 6, 1);
-    grid->addLayout(WithSpin(m_lineEdt), 6, 3);
+    grid->addLayout(SpinEditRow(m_afterEdt), 6, 1);
+    grid->addLayout(SpinEditRow(m_lineEdt), 6, 3);
     grid->setRowMinimumHeight(7, 8);
     grid->addWidget(m_checks[0], 8, 0, 1, 4);
     grid->setRowStretch(9, 1);

@@ -242,8 +242,11 @@ bool TStyleEditorCore::EditList()
     }
     // The style keeps its list when the dialog left it as it was; any other list joins
     // the document's definitions, so that paragraphs of other lists do not change.
-    const int32_t chosen = current && AutoListsEqual(*current, *request.List, 0)
-                               ? current->Id
+    // A list other styles use, chosen unchanged, is shared with them.
+    const TAutoList* associated = doc->ListById(request.AssociatedListId);
+    const int32_t chosen = current && AutoListsEqual(*current, *request.List, 0) ? current->Id
+                           : associated && AutoListsEqual(*associated, *request.List, 0)
+                               ? associated->Id
                                : doc->ListTable.Add(std::move(request.List));
     m_style.ParDiffs[TParAttr::List] = chosen;
     m_style.ParDiffs[TParAttr::ListLevel] = std::clamp(request.Level, 0, ListLevelCount - 1);

@@ -679,8 +679,12 @@ void TDoc::EditStyleListFormat(int32_t style)
 
     TAutoList* chosen = nullptr;
     if (request.List) {
+        TAutoList* associated = ListById(request.AssociatedListId);
         if (current && AutoListsEqual(*current, *request.List, 0)) {
             chosen = current;
+        } else if (associated && AutoListsEqual(*associated, *request.List, 0)) {
+            // A list other styles use, chosen unchanged, is shared with them.
+            chosen = associated;
         } else {
             chosen = request.List.get();
             ListTable.Add(std::move(request.List));

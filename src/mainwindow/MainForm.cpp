@@ -6,6 +6,7 @@
 #include "commandbars/CustomizeToolbarsApply.h"
 #include "commandbars/DocBar.h"
 #include "commandbars/DocBarLayout.h"
+#include "commandbars/FullListPreview.h"
 #include "commandbars/HighlightFrame.h"
 #include "commandbars/ToolbarCustomization.h"
 #include "commandbars/ToolbarManager.h"
@@ -181,6 +182,9 @@ TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
     m_timers = new TMainTimers(*this);
     SetMainForm(this);
     SetMainWindowParts(this);
+    SetListPreviewHostRegistry(
+        { [this](const TListPreviewHost& host) { AddListPreviewHost(host); },
+          [this](const QWidget* control) { RemoveListPreviewHost(control); } });
 }
 
 TMainForm::~TMainForm()
@@ -190,6 +194,7 @@ TMainForm::~TMainForm()
     disconnect(m_area, nullptr, this, nullptr);
     if (GetDocDispatcher().WindowFactory == m_docWindows.get())
         GetDocDispatcher().WindowFactory = nullptr;
+    SetListPreviewHostRegistry({});
     if (GetMainForm() == this)
         SetMainForm(nullptr);
     if (GetMainWindowParts() == this)

@@ -37,6 +37,14 @@ struct TListFormatRequest
     // In: a copy of the list being edited (nullptr: none). Out, on OK: the chosen list
     // (nullptr: no list), owned by the caller.
     std::unique_ptr<TAutoList> List;
+    // In: the selection holds several lists, or lists and unlisted text (List is nullptr).
+    bool Mixed { false };
+    // In: the id of the document's list that List copies (0 none): the dialog looks up
+    // the styles that use it and whether the selection covers it.
+    int32_t DocumentListId { 0 };
+    // Out, on OK: the id of the document's list the edited style was associated with (0
+    // none); List then holds that list's new definition.
+    int32_t AssociatedListId { 0 };
     // In and out, on OK: the level of a nine-level list.
     int32_t Level { 0 };
     TDoc* Document { nullptr };

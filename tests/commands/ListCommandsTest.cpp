@@ -71,7 +71,7 @@ struct TListDialogScript
     bool Accept { false };
     // OK with no list chosen.
     bool ChooseNone { false };
-    int32_t ApplyChoice { 0 };
+    int32_t ApplyChoice { 1 }; // "whole list"
     int32_t NewStart { 0 };
 };
 TListDialogScript g_dialog;
@@ -363,7 +363,7 @@ TEST_F(ListCommandsTest, ListDialogStartsFromTheTextAndChangesTheWholeList)
     EXPECT_EQ(list.Levels[0].StartNumber, 1);
 
     // OK on the selection only: it gets a list of its own.
-    g_dialog.ApplyChoice = 1;
+    g_dialog.ApplyChoice = 0; // "selected paragraphs"
     SelectParagraphs(3, 4);
     Run(9315);
     EXPECT_EQ(ListOf(2), list.Id);
