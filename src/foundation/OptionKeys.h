@@ -141,6 +141,9 @@ void SaveDateTimeSection(TSettingsStorage& store, const TOptions& options);
 // that file starts empty.
 void SaveListGallerySection(TSettingsStorage& store, const TOptions& options,
                             TOptionsHolder& holder);
+// Rich text as "ListGallery" keeps it: a backslash before a line break (CR LF, LF or CR)
+// is a paragraph mark and is kept as the control word "\par ".
+std::string ListGallerySetting(std::string_view rtf);
 
 // "OverusedWords" with its binary value "OverusedWords\LangCustomData".
 void LoadOverusedWordsSection(TSettingsStorage& store, TOptions& options);

@@ -72,23 +72,27 @@ void ExpandNames(std::vector<Entry>& entries)
         entry.FileName = ExpandStoredPath(entry.FileName);
 }
 
-// In rich text a backslash before a line break is a paragraph mark; the long value
-// keeps it as a control word.
-std::string ListGallerySetting(const std::string& rtf)
+} // namespace
+
+std::string ListGallerySetting(std::string_view rtf)
 {
     std::string text;
     text.reserve(rtf.size());
     for (size_t at = 0; at < rtf.size(); ++at) {
-        if (rtf[at] == '\\' && at + 1 < rtf.size() && rtf[at + 1] == '\r') {
-            text += "\\par ";
-            ++at;
-        } else
+        const char next = at + 1 < rtf.size() ? rtf[at + 1] : '\0';
+        if (rtf[at] != '\\' || next == '\0') {
             text += rtf[at];
+        } else if (next == '\r' || next == '\n') {
+            text += "\\par ";
+            at += next == '\r' && at + 2 < rtf.size() && rtf[at + 2] == '\n' ? 2 : 1;
+        } else {
+            // An escaped backslash before a line break is text, not a paragraph mark.
+            text += rtf.substr(at, 2);
+            ++at;
+        }
     }
     return text;
 }
-
-} // namespace
 
 void SaveListGallerySection(TSettingsStorage& store, const TOptions& options,
                             TOptionsHolder& holder)

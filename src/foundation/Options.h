@@ -630,8 +630,8 @@ struct TOptions
     TSaveAsWebOptions SaveAsWeb;
     TClipLibraryOptions ClipLibrary;
     TDateTimeFormatInfo DateTimeFormats;
-    // The list gallery's document as rich text ("ListGallery"); empty while it was never
-    // made. Stand-in until the List Gallery dialog is built: nothing fills it.
+    // The list gallery's document as rich text ("ListGallery"), kept up to date by the
+    // program's gallery once it is loaded; empty while it was never loaded.
     std::string ListGalleryRtf;
     TOverusedWordsOptions OverusedWords;
     // The document dispatcher's per-document lists, sorted by file name.

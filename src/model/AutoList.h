@@ -112,6 +112,7 @@ bool SamePictureBullets(const TDocObject* a, const TDocObject* b);
 std::u16string FormatNumberByType(TDoc& doc, int32_t paragraph, int32_t n, int32_t type);
 // Both indexes are paragraphs and the first one's list is also the second's.
 bool ParagraphsInSameList(TDoc& doc, int32_t a, int32_t b);
-// A copy of the List Gallery's first nine-level list whose levels are all bullets (or
-// all numbered); nullptr when there is none. The caller owns it.
+// A copy of the built-in List Gallery's outline list that serves as the template of
+// bulleted (or numbered) outline levels, found by its list id; nullptr when there is none.
+// The caller owns it.
 std::unique_ptr<TAutoList> GetGalleryListFormat(bool bulletKind);

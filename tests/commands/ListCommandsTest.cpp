@@ -580,7 +580,8 @@ TEST_F(ProgramGalleryListCommandsTest, TheDefaultListsLabelsAndOutlineLevels)
     Run(9320);
     const TAutoList* bullets = doc.ListById(ListOf(0));
     ASSERT_NE(bullets, nullptr);
-    EXPECT_EQ(bullets->Levels[0].LevelText, u"\u2022");
+    // The gallery's first bullet: character 0xB7 of the Symbol font.
+    EXPECT_EQ(bullets->Levels[0].LevelText, u"\uF0B7");
     EXPECT_EQ(Field(0, TParAttr::LeftIndent), 720);
     EXPECT_EQ(Field(0, TParAttr::FirstIndent), -360);
 

@@ -94,6 +94,7 @@ private:
 TEST_F(AutocorrectListRuleTest, TypedBulletsAndNumbersEndedByEnterBecomeLists)
 {
     const int32_t wingdings = GetFontManager().FindFont("Wingdings", csSymbol, false);
+    const int32_t symbol = GetFontManager().FindFont("Symbol", csSymbol, false);
     const struct
     {
         const char* Typed;
@@ -109,7 +110,7 @@ TEST_F(AutocorrectListRuleTest, TypedBulletsAndNumbersEndedByEnterBecomeLists)
         // Twelve characters of label are read, with leading zeros.
         { "00000000001. Long", u"Long", 0, NumberTemplate(u"", u"."), 1, -1 },
         // A star keeps the gallery's bullet; dashes and arrows make their own.
-        { "* Item", u"Item", FirstBulletType, u"\u2022", 1, -1 },
+        { "* Item", u"Item", FirstBulletType, u"\uF0B7", 1, symbol },
         { "\x97 Item", u"Item", FirstBulletType, u"\u2014", 1, NotSet },
         { "\x96\tItem", u"Item", FirstBulletType, u"\u2013", 1, NotSet },
         { "- Item", u"Item", FirstBulletType, u"-", 1, NotSet },

@@ -1,5 +1,3 @@
-#include "foundation/Options.h"
-#include "io/ListGallery.h"
 #include "layout/DeviceScaling.h"
 #include "layout/Line.h"
 #include "layout/LineQueries.h"
@@ -9,9 +7,9 @@
 #include "model/DocObject.h"
 #include "model/Par.h"
 #include "model/PostActions.h"
+#include "support/LevelTextTemplate.h"
 #include "support/ParagraphBuilder.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,16 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Level texts spell placeholders as digits: "0.1" is placeholder 0, ".", placeholder 1.
-std::u16string Template(std::string_view text)
-{
-    std::u16string result;
-    for (const char c : text)
-        result.push_back(c >= '0' && c <= '8' ? static_cast<char16_t>(c - '0')
-                                              : static_cast<char16_t>(c));
-    return result;
-}
 
 // The characters a label paragraph shows: Unicode tags as their unit, a tab as "\t",
 // a picture as "#", text bytes as they are.
@@ -72,7 +60,7 @@ protected:
         std::string text;
         for (int32_t level = 0; level < ListLevelCount; ++level) {
             text += (level ? "." : "") + std::to_string(level);
-            list->Levels[static_cast<size_t>(level)].LevelText = Template(text);
+            list->Levels[static_cast<size_t>(level)].LevelText = LevelTextTemplate(text);
             list->Levels[static_cast<size_t>(level)].Follow = lfNothing;
         }
         TAutoList& added = *list;
@@ -129,7 +117,7 @@ using Labels = std::vector<std::string>;
 TEST_F(ListNumberingTest, SingleLevelListNumbersEveryLevelAlike)
 {
     TAutoList& list = AddList(true);
-    list.Levels[0].LevelText = Template("0.");
+    list.Levels[0].LevelText = LevelTextTemplate("0.");
     list.Levels[0].Follow = lfTab;
     Add(siMainText, &list, 0);
     Add(siMainText, &list, 3);
@@ -267,7 +255,7 @@ TEST_F(ListNumberingTest, LabelOfAParagraphLeavingItsListIsEmptied)
 TEST_F(ListNumberingTest, UnchangedLabelsAreKept)
 {
     TAutoList& list = AddList(true);
-    list.Levels[0].LevelText = Template("(0)");
+    list.Levels[0].LevelText = LevelTextTemplate("(0)");
     list.Levels[0].Follow = lfTab;
     list.Levels[0].CharFormat[TCharAttr::Bold] = 1;
     TPar& paragraph = Add(siMainText, &list, 0);
@@ -328,7 +316,7 @@ TEST_F(ListNumberingTest, AlignedNumbersEndWhereTheLabelStands)
         { 2, lfSpace, 360 },
     };
     TAutoList& list = AddList(true);
-    list.Levels[0].LevelText = Template("0.");
+    list.Levels[0].LevelText = LevelTextTemplate("0.");
     list.Levels[0].StartNumber = 10;
     TPar& paragraph = Add(siMainText, &list, 0, "text");
     paragraph.Format[TParAttr::LeftIndent] = 720;
@@ -397,7 +385,7 @@ TEST_F(ListNumberingTest, PreviewTextOfALevel)
     nine.Levels[1].StartNumber = 2;
     nine.Levels[1].NumberingType = 4;
     TAutoList& single = AddList(true);
-    single.Levels[0].LevelText = Template("(0)");
+    single.Levels[0].LevelText = LevelTextTemplate("(0)");
     Add(siMainText, nullptr, 0);
 
     std::u16string text;
@@ -414,150 +402,6 @@ TEST_F(ListNumberingTest, PreviewTextOfALevel)
 
     doc.BuildListLevelText(single, 2, text, nullptr);
     EXPECT_EQ(text, u"(3)");
-}
-
-TEST(ListGallery, ResourceIsAnRtfListTableOfSimpleAndOutlineLists)
-{
-    const std::span<const uint8_t> bytes = GetListGalleryResource();
-    const std::string text(bytes.begin(), bytes.end());
-    ASSERT_EQ(text.rfind("{\\rtf1", 0), 0u);
-    EXPECT_NE(text.find("{\\*\\listtable"), std::string::npos);
-    EXPECT_NE(text.find("{\\*\\listoverridetable"), std::string::npos);
-
-    int32_t lists = 0;
-    for (size_t at = text.find("{\\list\\"); at != std::string::npos;
-         at = text.find("{\\list\\", at + 1)) {
-        const size_t end = text.find("\\listid", at);
-        ASSERT_NE(end, std::string::npos);
-        const bool simple = text.substr(at, end - at).find("\\listsimple1") != std::string::npos;
-        int32_t levels = 0;
-        for (size_t level = text.find("{\\listlevel", at); level < end;
-             level = text.find("{\\listlevel", level + 1))
-            ++levels;
-        EXPECT_EQ(levels, simple ? 1 : ListLevelCount) << "list " << lists;
-        ++lists;
-    }
-    EXPECT_EQ(lists, 20);
-}
-
-// The lists of a stored gallery, as rich text: a one-level bulleted and numbered list and
-// a nine-level outline list (when asked for).
-std::string StoredGallery(bool withOutline)
-{
-    std::string levels;
-    for (int32_t level = 0; level < ListLevelCount; ++level)
-        levels += "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'0" +
-                  std::to_string(level) + ".;}{\\levelnumbers\\'01;}\\fi-360\\li" +
-                  std::to_string(720 + 360 * level) + "}";
-    std::string text = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\listtable"
-                       "{\\list\\listsimple1{\\listlevel\\levelnfc23{\\leveltext\\'01-;}"
-                       "{\\levelnumbers;}\\f0\\fi-360\\li720}\\listid1}"
-                       "{\\list\\listsimple1{\\listlevel\\levelnfc4{\\leveltext\\'02\\'00);}"
-                       "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid2}";
-    if (withOutline)
-        text += "{\\list\\listhybrid" + levels + "\\listid3}";
-    text += "}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}"
-            "{\\listoverride\\listid2\\ls2}";
-    if (withOutline)
-        text += "{\\listoverride\\listid3\\ls3}";
-    return text + "}}";
-}
-
-TEST(ListGallery, BuiltInGalleryHoldsEachKindInGalleryOrder)
-{
-    TInternalOptions& options = GetOptions().Internal;
-    const TInternalOptions saved = options;
-    options.Flags |= TInternalOptions::ifListGalleryModified;
-    TListGallery gallery;
-    gallery.Load("");
-    ASSERT_TRUE(gallery.IsLoaded());
-    EXPECT_EQ(gallery.Count(0), 8);
-    EXPECT_EQ(gallery.Count(1), 7);
-    EXPECT_EQ(gallery.Count(2), 5);
-    EXPECT_EQ(gallery.List(3, 0), nullptr);
-    EXPECT_EQ(gallery.List(0, 8), nullptr);
-    EXPECT_EQ(options.Flags & TInternalOptions::ifListGalleryModified, 0u);
-
-    const TAutoList& bullet = *gallery.List(0, 0);
-    EXPECT_EQ(bullet.SingleLevel, 1);
-    EXPECT_EQ(bullet.Levels[0].NumberingType, FirstBulletType);
-    EXPECT_EQ(bullet.Levels[0].LevelText, u"\u2022");
-    EXPECT_EQ(bullet.Levels[0].ParFormat[TParAttr::FirstIndent], -360);
-    EXPECT_EQ(bullet.Levels[0].ParFormat[TParAttr::LeftIndent], 720);
-    const TAutoList& number = *gallery.List(1, 0);
-    EXPECT_EQ(number.Levels[0].NumberingType, 0);
-    EXPECT_EQ(number.Levels[0].LevelText, Template("0."));
-    // Roman numbers stand right-aligned before their text.
-    EXPECT_EQ(gallery.List(1, 2)->Levels[0].NumberingType, 1);
-    EXPECT_EQ(gallery.List(1, 2)->Levels[0].NumberAlignment, 2);
-    const TAutoList& outline = *gallery.List(2, 1);
-    EXPECT_EQ(outline.SingleLevel, 0);
-    EXPECT_EQ(outline.Levels[2].LevelText, Template("0.1.2."));
-    EXPECT_EQ(outline.Levels[8].ParFormat[TParAttr::LeftIndent], 4320);
-    EXPECT_TRUE(gallery.List(2, 2)->AllLevelsBullets());
-    options = saved;
-}
-
-TEST(ListGallery, StoredGalleryIsTakenUnlessItCannotServeEveryKind)
-{
-    constexpr int32_t Unchecked = -1;
-    struct TCase
-    {
-        const char* Name;
-        std::string Stored;
-        bool UseDefaults;
-        std::array<int32_t, 3> Counts;
-        // The default indexes afterwards, from 3, 50 and 2.
-        std::array<int32_t, 3> Defaults;
-    };
-    const TCase cases[] = {
-        // A default beyond its kind's lists becomes the first list.
-        { "stored", StoredGallery(true), false, { 1, 1, 1 }, { 0, 0, 0 } },
-        { "defaults asked for", StoredGallery(true), true, { 8, 7, 5 }, { 3, 0, 2 } },
-        // A gallery that lacks a kind is replaced, and every default starts again.
-        { "no outline list", StoredGallery(false), false, { 8, 7, 5 }, { 0, 0, 0 } },
-        { "unreadable", "{\\rtf1 {\\*\\listtable {\\list", false, { 8, 7, 5 },
-          { Unchecked, 0, Unchecked } },
-        { "not rich text", std::string(300, '\xff'), false, { 8, 7, 5 },
-          { Unchecked, 0, Unchecked } },
-    };
-    TInternalOptions& options = GetOptions().Internal;
-    const TInternalOptions saved = options;
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        options.DefaultBulletedList = 3;
-        options.DefaultNumberedList = 50;
-        options.DefaultOutlineList = 2;
-        TListGallery gallery;
-        gallery.Load(c.Stored, c.UseDefaults);
-        const std::array<int32_t, 3> defaults { options.DefaultBulletedList,
-                                                options.DefaultNumberedList,
-                                                options.DefaultOutlineList };
-        for (size_t kind = 0; kind < 3; ++kind) {
-            EXPECT_EQ(gallery.Count(static_cast<int32_t>(kind)), c.Counts[kind]) << kind;
-            if (c.Defaults[kind] != Unchecked) {
-                EXPECT_EQ(defaults[kind], c.Defaults[kind]) << kind;
-            }
-        }
-        // Loaded once: a second load keeps what is there.
-        gallery.Load("");
-        EXPECT_EQ(gallery.Count(0), c.Counts[0]);
-    }
-    options = saved;
-}
-
-TEST(ListGallery, GivesTheFirstNineLevelListOfTheAskedKind)
-{
-    for (const bool bullets : { true, false }) {
-        const std::unique_ptr<TAutoList> list = GetGalleryListFormat(bullets);
-        ASSERT_NE(list, nullptr) << bullets;
-        EXPECT_EQ(list->SingleLevel, 0);
-        for (int32_t level = 0; level < ListLevelCount; ++level) {
-            EXPECT_EQ(list->LevelIsBullet(level), bullets) << level;
-            EXPECT_EQ(list->Levels[static_cast<size_t>(level)].PictureBullet, nullptr);
-            EXPECT_FALSE(list->Levels[static_cast<size_t>(level)].LevelText.empty()) << level;
-        }
-    }
 }
 
 } // namespace
