@@ -2,6 +2,7 @@
 
 #include "commandbars/CommandBarButton.h"
 #include "commandbars/FullListPreviewLayout.h"
+#include "commandbars/MainWindowParts.h"
 #include "commandbars/ToolbarImageStrip.h"
 #include "commands/ToolbarImages.h"
 #include "controls/WorkArea.h"
@@ -51,29 +52,18 @@ void AdoptBy(QWidget& window, QWidget* owner)
         window.setParent(owner, window.windowFlags());
 }
 
-TListPreviewHostRegistry& HostRegistry()
-{
-    static TListPreviewHostRegistry registry;
-    return registry;
-}
-
 } // namespace
-
-void SetListPreviewHostRegistry(TListPreviewHostRegistry registry)
-{
-    HostRegistry() = std::move(registry);
-}
 
 void RegisterListPreviewHost(const TListPreviewHost& host)
 {
-    if (HostRegistry().Add)
-        HostRegistry().Add(host);
+    if (TMainWindowParts* parts = GetMainWindowParts())
+        parts->AddListPreviewHost(host);
 }
 
 void UnregisterListPreviewHost(const QWidget* control)
 {
-    if (HostRegistry().Remove)
-        HostRegistry().Remove(control);
+    if (TMainWindowParts* parts = GetMainWindowParts())
+        parts->RemoveListPreviewHost(control);
 }
 
 TFullListPreviewForm* FullListPreviewForm()

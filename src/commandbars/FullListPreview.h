@@ -24,14 +24,8 @@ struct TListPreviewHost
         Draw;
 };
 
-// The main window keeps the hosts; list controls in dialogs and pages, which cannot reach
-// it, register through these. Without a main window they do nothing.
-struct TListPreviewHostRegistry
-{
-    std::function<void(const TListPreviewHost& host)> Add;
-    std::function<void(const QWidget* control)> Remove;
-};
-void SetListPreviewHostRegistry(TListPreviewHostRegistry registry);
+// The main window keeps the hosts; list controls of dialogs and pages register with it
+// through these. Without a main window they do nothing.
 void RegisterListPreviewHost(const TListPreviewHost& host);
 void UnregisterListPreviewHost(const QWidget* control);
 

@@ -468,14 +468,7 @@ public:
         return Gallery().Move(kind, index, delta);
     }
     void SetDefault(int32_t kind, int32_t index) override { Gallery().SetDefault(kind, index); }
-    void Restore() override
-    {
-        TListGallery& gallery = ProgramListGallery();
-        gallery.Free();
-        TInternalOptions& options = GetOptions().Internal;
-        options.DefaultBulletedList = options.DefaultNumberedList = options.DefaultOutlineList = 0;
-        gallery.Load({}, true);
-    }
+    void Restore() override { ProgramListGallery().RestoreDefaults(); }
     bool Modified() const override
     {
         return (GetOptions().Internal.Flags & TInternalOptions::ifListGalleryModified) != 0;

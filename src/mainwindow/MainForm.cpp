@@ -182,9 +182,6 @@ TMainForm::TMainForm(QWidget* owner) : TCommandForm(owner)
     m_timers = new TMainTimers(*this);
     SetMainForm(this);
     SetMainWindowParts(this);
-    SetListPreviewHostRegistry(
-        { [this](const TListPreviewHost& host) { AddListPreviewHost(host); },
-          [this](const QWidget* control) { RemoveListPreviewHost(control); } });
 }
 
 TMainForm::~TMainForm()
@@ -194,7 +191,6 @@ TMainForm::~TMainForm()
     disconnect(m_area, nullptr, this, nullptr);
     if (GetDocDispatcher().WindowFactory == m_docWindows.get())
         GetDocDispatcher().WindowFactory = nullptr;
-    SetListPreviewHostRegistry({});
     if (GetMainForm() == this)
         SetMainForm(nullptr);
     if (GetMainWindowParts() == this)

@@ -2,7 +2,6 @@
 
 #include "commandbars/FullListPreview.h"
 #include "commandbars/FullListPreviewLayout.h"
-#include "commandbars/MainWindowParts.h"
 #include "commandbars/ToolbarMetrics.h"
 #include "commands/CommandManager.h"
 #include "foundation/DrawingHelpers.h"
@@ -184,16 +183,13 @@ TListManager::TListManager(QWidget* board)
         });
     ShowFilter();
     SetServiceTable<TListsPageCommands>(this);
-    if (TMainWindowParts* parts = GetMainWindowParts()) {
-        TListPreviewHost host;
-        host.Control = m_list->viewport();
-        host.HitTest = [this](const QPoint& cursor) { return FullPreviewAt(cursor); };
-        host.Draw = [this](QPainter& painter, const QRect& clientRect,
-                           const TListPreviewItem& item) {
-            PaintFullPreview(painter, clientRect, item.Value);
-        };
-        parts->AddListPreviewHost(host);
-    }
+    TListPreviewHost host;
+    host.Control = m_list->viewport();
+    host.HitTest = [this](const QPoint& cursor) { return FullPreviewAt(cursor); };
+    host.Draw = [this](QPainter& painter, const QRect& clientRect, const TListPreviewItem& item) {
+        PaintFullPreview(painter, clientRect, item.Value);
+    };
+    RegisterListPreviewHost(host);
 }
 
 TListManager::~TListManager()
@@ -203,8 +199,7 @@ TListManager::~TListManager()
     for (QObject* sender : std::initializer_list<QObject*> {
              m_list, m_list->verticalScrollBar(), m_list->horizontalScrollBar(), m_filterBox })
         sender->disconnect(this);
-    if (TMainWindowParts* parts = GetMainWindowParts())
-        parts->RemoveListPreviewHost(m_list->viewport());
+    UnregisterListPreviewHost(m_list->viewport());
     if (InstalledServiceTable<TListsPageCommands>() == this)
         SetServiceTable<TListsPageCommands>(nullptr);
     EndPreview();
