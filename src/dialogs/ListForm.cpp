@@ -2,7 +2,6 @@
 
 #include "commandbars/FullListPreview.h"
 #include "commandbars/ToolbarImageStrip.h"
-#include "commands/ToolbarImages.h"
 #include "controls/DlgButtons.h"
 #include "controls/LevelTextEdit.h"
 #include "controls/SpinButton.h"
@@ -451,23 +450,13 @@ QToolButton* TListForm::AddCommandButton(QWidget* parent, int32_t command)
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
-    // Commands without a picture of their own show a short word instead.
-    const bool hasPicture = ToolbarImageIndexOfCommand(command) > 0;
-    if (hasPicture) {
-        QImage picture;
-        DrawCommandImage(command, picture, devicePixelRatioF());
-        button->setIcon(QIcon(QPixmap::fromImage(picture)));
-    }
-    const char* word = command == cmAddToGallery            ? "Add to List Gallery"
-                       : command == cmLoadGalleryList       ? "Load"
-                       : command == cmSetDefaultGalleryList ? "Default"
-                       : command == cmAssociateStyle        ? "Associate"
-                       : command == cmDissociateStyle       ? "Dissociate"
-                                                            : nullptr;
-    if (word && (!hasPicture || command == cmAddToGallery)) {
-        button->setText(Text(word));
-        button->setToolButtonStyle(hasPicture ? Qt::ToolButtonTextBesideIcon
-                                              : Qt::ToolButtonTextOnly);
+    QImage picture;
+    DrawCommandImage(command, picture, devicePixelRatioF());
+    button->setIcon(QIcon(QPixmap::fromImage(picture)));
+    // The one button of the upper bar says what it does beside its picture.
+    if (command == cmAddToGallery) {
+        button->setText(Text("Add to List Gallery"));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     connect(button, &QToolButton::clicked, this, [this, command] { RunGalleryCommand(command); });
     m_commandButtons[command] = button;
