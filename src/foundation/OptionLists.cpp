@@ -260,9 +260,6 @@ std::vector<uint8_t> WriteLangCustomData(std::span<const TLangCustomData> langua
 {
     std::vector<uint8_t> data;
     for (const TLangCustomData& language : languages) {
-        if (std::all_of(language.Lists.begin(), language.Lists.end(),
-                        [](const std::string& list) { return list.empty(); }))
-            continue;
         AppendNumber(data, static_cast<uint32_t>(language.LangId), 4);
         for (const std::string& list : language.Lists) {
             AppendNumber(data, static_cast<uint32_t>(list.size()), 4);

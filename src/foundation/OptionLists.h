@@ -71,7 +71,8 @@ std::vector<TEbookMetaEntry> ReadEbookMeta(std::span<const uint8_t> packed);
 std::vector<uint8_t> WriteEbookMeta(std::span<const TEbookMetaEntry> entries);
 
 std::vector<TLangCustomData> ReadLangCustomData(std::span<const uint8_t> packed);
-// Languages whose four lists are all empty are left out; no bytes when none is left.
+// Every language given, even with four empty lists: a language whose lists are not empty
+// by default (the English ignore pairs) keeps them empty that way. No bytes for none.
 std::vector<uint8_t> WriteLangCustomData(std::span<const TLangCustomData> languages);
 
 // The day number of a "WritingData" record: year * 365 + month * 31 + day.

@@ -277,6 +277,23 @@ TEST_F(OverusedLangDataTest, OnlyChangedLanguagesAreSaved)
     EXPECT_EQ(GetOverusedLangData(1036).UnwantedWords.Text(), "tr\xe8s");
 }
 
+TEST_F(OverusedLangDataTest, EmptiedDefaultPairsStayEmpty)
+{
+    GetOverusedLangData(EnglishUS).IgnorePairs.Clear();
+    const std::string ini = Folders.Root().File("settings.ini");
+    {
+        TIniFile store(ini, IniFileMode::Write);
+        GetOptionsHolder().SaveTo(store);
+    }
+    Reset();
+    {
+        TIniFile store(ini, IniFileMode::Read);
+        store.KeyPrefix = SettingsKeyPrefix;
+        LoadOverusedWordsSection(store, GetOptions());
+    }
+    EXPECT_TRUE(GetOverusedLangData(EnglishUS).IgnorePairs.IsEmpty());
+}
+
 TEST_F(OverusedLangDataTest, FlagsOverrideTheOlderKeys)
 {
     const std::string ini = Folders.Root().File("flags.ini");
