@@ -385,6 +385,11 @@ TOverusedWords_LangData& GetOverusedLangData(int32_t language)
     return Register(std::move(data));
 }
 
+bool OverusedLangDataLoaded()
+{
+    return GetOptions().OverusedWords.LangDataDecoded;
+}
+
 void StoreOverusedLangData(TOverusedWordsOptions& options)
 {
     if (!options.LangDataDecoded)

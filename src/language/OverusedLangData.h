@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct TOverusedWordsOptions;
 
@@ -80,6 +79,9 @@ TLangStringList LoadWordGroups(TLangStringList& index, std::string_view resource
 // The data of the language's primary id (language AND 0x3FF), made and loaded on first
 // use with the user's stored lists; lives for the program's run.
 TOverusedWords_LangData& GetOverusedLangData(int32_t language);
+// Whether the data of some language was asked for in this run: the features that only
+// use it when at hand (completion grouping) ask here first.
+bool OverusedLangDataLoaded();
 // Writes every loaded language's user lists back into the options, where the settings'
 // save takes them from: one record per language that has user data.
 void StoreOverusedLangData(TOverusedWordsOptions& options);
