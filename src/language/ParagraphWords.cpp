@@ -78,7 +78,8 @@ class TWordWalk
 public:
     TWordWalk(TDoc& doc, int32_t index, TParWordLists& lists)
         : m_doc(doc), m_par(*doc.Par(index)), m_index(index), m_lists(lists),
-          m_language(doc.DefaultCharFormat[TCharAttr::Language])
+          m_language(doc.DefaultCharFormat[TCharAttr::Language]),
+          m_symbolFont(IsSymbolFont(doc.DefaultCharFormat[TCharAttr::Font]))
     {}
 
     void Run()
@@ -266,7 +267,7 @@ private:
     const int32_t m_index;
     TParWordLists& m_lists;
     int32_t m_language;
-    bool m_symbolFont { false };
+    bool m_symbolFont;
     int32_t m_sentenceEnd { 0 };
     int32_t m_sentence { 0 };
     std::string m_word;
