@@ -311,8 +311,11 @@ const TParWordLists& CollectParagraphWords(TDoc& doc, int32_t paragraph)
 {
     TPar& par = *doc.Par(paragraph);
     NormalizeParagraphStream(par);
-    if (!par.WordLists)
+    // A paragraph copied with its flags has no lists to keep.
+    if (!par.WordLists) {
         par.WordLists = std::make_unique<TParWordLists>();
+        par.Flags &= static_cast<uint16_t>(~TPar::pfWordListsValid);
+    }
     TParWordLists& lists = *par.WordLists;
     if (!(par.Flags & TPar::pfWordListsValid)) {
         lists = {};
