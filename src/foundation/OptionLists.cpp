@@ -21,40 +21,6 @@ bool IsFrontCodeByte(char c)
 }
 constexpr size_t MaxNameLength = 255;
 
-// Reads little-endian numbers and runs of bytes; a read past the end fails and leaves
-// the reader failed.
-class TByteReader
-{
-public:
-    explicit TByteReader(std::span<const uint8_t> data) : m_data(data) {}
-
-    bool AtEnd() const { return m_at >= m_data.size(); }
-
-    std::optional<uint32_t> Number(size_t bytes)
-    {
-        if (m_data.size() - m_at < bytes)
-            return std::nullopt;
-        uint32_t value = 0;
-        for (size_t i = 0; i < bytes; ++i)
-            value |= static_cast<uint32_t>(m_data[m_at + i]) << (8 * i);
-        m_at += bytes;
-        return value;
-    }
-
-    std::optional<std::span<const uint8_t>> Bytes(size_t count)
-    {
-        if (m_data.size() - m_at < count)
-            return std::nullopt;
-        const std::span<const uint8_t> bytes = m_data.subspan(m_at, count);
-        m_at += count;
-        return bytes;
-    }
-
-private:
-    std::span<const uint8_t> m_data;
-    size_t m_at { 0 };
-};
-
 void AppendNumber(std::vector<uint8_t>& out, uint32_t value, size_t bytes)
 {
     for (size_t i = 0; i < bytes; ++i)
@@ -294,9 +260,6 @@ std::vector<uint8_t> WriteLangCustomData(std::span<const TLangCustomData> langua
 {
     std::vector<uint8_t> data;
     for (const TLangCustomData& language : languages) {
-        if (std::all_of(language.Lists.begin(), language.Lists.end(),
-                        [](const std::string& list) { return list.empty(); }))
-            continue;
         AppendNumber(data, static_cast<uint32_t>(language.LangId), 4);
         for (const std::string& list : language.Lists) {
             AppendNumber(data, static_cast<uint32_t>(list.size()), 4);

@@ -20,6 +20,40 @@
 // 32-bit length and its bytes. Numbers are little-endian. Names are kept as given (the
 // callers store paths in their stored form).
 
+// Reads little-endian numbers and runs of bytes of untrusted data; a read past the end
+// fails and moves nothing.
+class TByteReader
+{
+public:
+    explicit TByteReader(std::span<const uint8_t> data) : m_data(data) {}
+
+    bool AtEnd() const { return m_at >= m_data.size(); }
+
+    std::optional<uint32_t> Number(size_t bytes)
+    {
+        if (m_data.size() - m_at < bytes)
+            return std::nullopt;
+        uint32_t value = 0;
+        for (size_t i = 0; i < bytes; ++i)
+            value |= static_cast<uint32_t>(m_data[m_at + i]) << (8 * i);
+        m_at += bytes;
+        return value;
+    }
+
+    std::optional<std::span<const uint8_t>> Bytes(size_t count)
+    {
+        if (m_data.size() - m_at < count)
+            return std::nullopt;
+        const std::span<const uint8_t> bytes = m_data.subspan(m_at, count);
+        m_at += count;
+        return bytes;
+    }
+
+private:
+    std::span<const uint8_t> m_data;
+    size_t m_at { 0 };
+};
+
 inline constexpr size_t MaxInflatedOptionList = 16u << 20;
 // More entries than any user makes; a damaged stream of tiny entries stops here.
 inline constexpr size_t MaxOptionListEntries = 100000;
@@ -37,7 +71,8 @@ std::vector<TEbookMetaEntry> ReadEbookMeta(std::span<const uint8_t> packed);
 std::vector<uint8_t> WriteEbookMeta(std::span<const TEbookMetaEntry> entries);
 
 std::vector<TLangCustomData> ReadLangCustomData(std::span<const uint8_t> packed);
-// Languages whose four lists are all empty are left out; no bytes when none is left.
+// Every language given, even with four empty lists: a language whose lists are not empty
+// by default (the English ignore pairs) keeps them empty that way. No bytes for none.
 std::vector<uint8_t> WriteLangCustomData(std::span<const TLangCustomData> languages);
 
 // The day number of a "WritingData" record: year * 365 + month * 31 + day.

@@ -279,6 +279,7 @@ void TOptionsHolder::SaveTo(TSettingsStorage& store)
     SaveClipLibSection(store, options);
     SaveDateTimeSection(store, options);
     SaveListGallerySection(store, options, *this);
+    RunHookSave(TSettingsHook::OverusedWords, store);
     SaveOverusedWordsSection(store, options);
     SaveWritingDataSection(store, options);
     SaveEbookMetaSection(store, options);

@@ -29,8 +29,9 @@ enum class TSettingsHook : uint8_t
     Hyphenation,      // after every option section
     Sounds,           // after hyphenation
     FormatPalette,    // last; written when the palette exists, to INI files and with "sd"
+    OverusedWords,    // gathers the overused-words lists into the options before their section
 };
-inline constexpr size_t SettingsHookCount = 7;
+inline constexpr size_t SettingsHookCount = 8;
 
 // What a section owner does at its place in the load and the save; either may be empty.
 // Only the toolbar sets are read during Load; the other owners read their sections

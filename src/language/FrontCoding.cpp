@@ -108,3 +108,26 @@ std::string FrontCodePairs(std::span<const std::string> lines)
     }
     return text;
 }
+
+std::string FrontCodeCommaLists(std::span<const std::string> lines)
+{
+    std::string text;
+    std::string_view before;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        const std::string_view line = lines[i];
+        size_t start = 0;
+        while (true) {
+            const size_t comma = line.find(',', start);
+            const std::string_view word = line.substr(start, comma - start);
+            text += AbbreviateField(word, before);
+            before = word;
+            if (comma == std::string_view::npos)
+                break;
+            text += ',';
+            start = comma + 1;
+        }
+    }
+    return text;
+}

@@ -29,3 +29,7 @@ std::vector<std::string> ExpandFrontCodedCommaLists(std::span<const std::string>
 // at least two characters and keeps at least one of its own. Throws std::invalid_argument
 // for a field that itself begins with a byte of the front-coding range.
 std::string FrontCodePairs(std::span<const std::string> lines);
+
+// Comma lists abbreviated as ExpandFrontCodedCommaLists reads them, each word against the
+// word before (across line ends), joined by LF; the same rules as FrontCodePairs.
+std::string FrontCodeCommaLists(std::span<const std::string> lines);

@@ -67,9 +67,14 @@ int32_t TLangStringList::CompareStrings(std::string_view a, std::string_view b) 
 void TLangStringList::Sort()
 {
     const TLocaleCollator* collator = SearchCollator();
-    std::stable_sort(Items.begin(), Items.end(), [this, collator](const TItem& a, const TItem& b) {
+    const auto before = [this, collator](const TItem& a, const TItem& b) {
         return Compare(collator, a.Text, b.Text) < 0;
-    });
+    };
+    // Lists read back in the order they were stored in are sorted already: one pass
+    // tells, where sorting would compare every entry many times.
+    if (std::is_sorted(Items.begin(), Items.end(), before))
+        return;
+    std::stable_sort(Items.begin(), Items.end(), before);
 }
 
 int32_t TLangStringList::LowerBound(std::string_view key) const

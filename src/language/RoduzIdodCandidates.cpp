@@ -4,9 +4,11 @@
 #include "foundation/Options.h"
 #include "language/LanguageCollation.h"
 #include "language/LiveSpelling.h"
+#include "language/OverusedLangData.h"
 #include "language/SpellcheckManager.h"
 #include "language/Spellchecker.h"
 #include "language/WordCheck.h"
+#include "language/WordForms.h"
 #include "model/Doc.h"
 #include "model/Par.h"
 #include "model/ParagraphStream.h"
@@ -235,6 +237,7 @@ void TCandidatePass::Rank(const TPrefix& prefix, TRoduzIdodCandidates& candidate
         ScoreByContext(prefix, candidates);
         ScoreByNeighbourhood(prefix, candidates);
         SortRoduzIdodCandidates(candidates);
+        GroupInflectedRoduzIdodCandidates(candidates, &m_checker, m_in.Language);
     } else if (candidates.size() == 1) {
         // A lone candidate is ranked by its use, as an uncontested one would be.
         candidates.front().Score = candidates.front().Count + 1;
@@ -706,6 +709,60 @@ void SortRoduzIdodCandidates(TRoduzIdodCandidates& candidates)
                              return a.Count > b.Count;
                          return a.Text.size() < b.Text.size();
                      });
+}
+
+void GroupInflectedRoduzIdodCandidates(TRoduzIdodCandidates& candidates, TSpellchecker* checker,
+                                       int32_t language)
+{
+    // Fewer are grouped already.
+    constexpr size_t MinGrouped = 3;
+    if (!OverusedLangDataLoaded() || candidates.size() < MinGrouped)
+        return;
+    const TOverusedWords_LangData& data = GetOverusedLangData(language);
+    const TPrefixStrippingOff wholeWords;
+    std::vector<TLangStringList> forms;
+    std::vector<int32_t> classes;
+    for (const TRoduzIdodCandidate& candidate : candidates) {
+        TLangStringList own(data.LangId);
+        data.AddInflectedForms(candidate.Text, 0, own, data.UserInflectedIndex,
+                               data.UserInflectedGroups);
+        const int32_t userForms = own.Count();
+        data.AddInflectedForms(candidate.Text, 0, own, data.InflectedIndex, data.InflectedGroups);
+        if (own.Count() == userForms)
+            AddWordForms(candidate.Text, data, 0, own);
+        own.SetSorted(true);
+        forms.push_back(std::move(own));
+        const std::string spelling =
+            checker ? checker->GetDictionaryCase(candidate.Text) : candidate.Text;
+        classes.push_back(WordCaseClass(spelling, language));
+    }
+    const auto formsOfOneWord = [&](size_t a, size_t b) {
+        int32_t at = 0;
+        return classes[a] == classes[b] &&
+               std::any_of(forms[a].Entries().begin(), forms[a].Entries().end(),
+                           [&](const TLangStringList::TItem& form) {
+                               return !form.Text.empty() && forms[b].Find(form.Text, at);
+                           });
+    };
+    // The order of the candidates, as indexes into the three lists.
+    std::vector<size_t> order(candidates.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    for (size_t i = 0; i < order.size(); ++i) {
+        size_t behind = i + 1;
+        for (size_t j = i + 1; j < order.size(); ++j) {
+            if (!formsOfOneWord(order[i], order[j]))
+                continue;
+            std::rotate(order.begin() + static_cast<std::ptrdiff_t>(behind),
+                        order.begin() + static_cast<std::ptrdiff_t>(j),
+                        order.begin() + static_cast<std::ptrdiff_t>(j + 1));
+            ++behind;
+        }
+    }
+    TRoduzIdodCandidates grouped;
+    for (const size_t index : order)
+        grouped.push_back(std::move(candidates[index]));
+    candidates = std::move(grouped);
 }
 
 void DropShortRoduzIdodCandidates(TRoduzIdodCandidates& candidates, size_t prefixLength,

@@ -8,6 +8,7 @@
 #include <vector>
 
 class TLocaleCollator;
+class TSpellchecker;
 
 // Word completion: the entries of the typed-word list that complete the text before the
 // caret, and how they are ranked (TSpellcheckManager::RoduzIdodOnChar puts them together).
@@ -49,6 +50,15 @@ TRoduzIdodCandidates LookupRoduzIdodCandidates(const TLangStringList& words,
 // Best first: the higher score, then the higher use count, then the shorter text; equal
 // ones keep their order.
 void SortRoduzIdodCandidates(TRoduzIdodCandidates& candidates);
+
+// Once the overused-words data was loaded, more than two candidates are grouped by word:
+// walking from the top, every later candidate that is a form of the same word as the
+// current one ("runs" after "running") moves directly behind it, the order otherwise
+// kept. Forms come from the word groups, or by rule without prefix stripping; two
+// candidates whose dictionary spellings (checker, when given) differ in case class are
+// not forms of one word.
+void GroupInflectedRoduzIdodCandidates(TRoduzIdodCandidates& candidates, TSpellchecker* checker,
+                                       int32_t language);
 
 // Drops, from the last to the first, every candidate that adds fewer than minAdded
 // characters to the prefix, with the candidates right after it that score below half of it.

@@ -2,6 +2,7 @@
 
 #include "foundation/FreeList.h"
 #include "model/ParSpellingState.h"
+#include "model/ParWordLists.h"
 
 #include <cstring>
 
@@ -68,6 +69,7 @@ void FreeParagraph(TPar* par)
     ReleaseParagraphLines(*par);
     par->ListLabel.reset();
     par->Spelling.reset();
+    par->WordLists.reset();
     par->Owner = nullptr;
     ParagraphPool().Release(par);
 }

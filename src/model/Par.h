@@ -15,6 +15,7 @@ class TDoc;
 class TLine;
 class TPar;
 struct TParSpellingState;
+struct TParWordLists;
 
 // Holds a paragraph taken from the pool and gives it back (FreeParagraph).
 struct TParagraphReleaser
@@ -168,6 +169,8 @@ public:
     TPooledParagraph ListLabel;
     // What the spell checker found in the paragraph; made on first use.
     std::unique_ptr<TParSpellingState> Spelling;
+    // The words and phrases of the paragraph (valid with pfWordListsValid); made on first use.
+    std::unique_ptr<TParWordLists> WordLists;
     // The counts of the whole paragraph, kept for as long as its wide text: every change
     // of the text rebuilds that, so the background count touches only changed paragraphs.
     std::optional<TTextCounts> Counts;

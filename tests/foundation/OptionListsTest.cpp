@@ -181,12 +181,12 @@ TEST(OptionListsTest, LanguageDataRoundTripsAndChecksItsLengths)
 {
     const std::vector<TLangCustomData> languages {
         { 1033, { "very", "", "really||truly", "" } },
-        { 1031, { "", "", "", "" } }, // nothing of the user's: left out
+        { 1031, { "", "", "", "" } }, // lists emptied by the user: kept empty
         { 1036, { "", "", "", "tr\xc3\xa8s" } },
     };
     const std::vector<TLangCustomData> read = ReadLangCustomData(WriteLangCustomData(languages));
-    EXPECT_EQ(read, (std::vector<TLangCustomData> { languages[0], languages[2] }));
-    EXPECT_TRUE(WriteLangCustomData(std::vector<TLangCustomData> { languages[1] }).empty());
+    EXPECT_EQ(read, languages);
+    EXPECT_TRUE(WriteLangCustomData(std::vector<TLangCustomData> {}).empty());
 
     std::vector<uint8_t> damaged;
     AppendNumber(damaged, 1033, 4);

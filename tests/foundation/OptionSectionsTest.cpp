@@ -518,7 +518,7 @@ TEST_P(OptionSectionsTest, EmptyListsAreWrittenEmpty)
 
     options.WritingData.clear();
     options.EbookMeta.clear();
-    options.OverusedWords.LangData[0].Lists[0].clear();
+    options.OverusedWords.LangData.clear(); // no language has lists of its own left
     read = RoundTrip(options, 1);
     EXPECT_TRUE(read.WritingData.empty());
     EXPECT_TRUE(read.EbookMeta.empty());

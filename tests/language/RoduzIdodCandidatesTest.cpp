@@ -1,5 +1,6 @@
 #include "language/RoduzIdodCandidates.h"
 
+#include "OverusedLangDataFixture.h"
 #include "foundation/Options.h"
 #include "language/LanguageCollation.h"
 #include "language/SpellcheckManager.h"
@@ -254,3 +255,33 @@ TEST(RoduzIdodLookupTest, ShortCandidatesGoWithThoseFarBelowThem)
 }
 
 } // namespace
+
+using RoduzIdodGroupingTest = OverusedLangDataFixture;
+
+TEST_F(RoduzIdodGroupingTest, FormsOfOneWordMoveBehindTheFirst)
+{
+    const auto texts = [](const TRoduzIdodCandidates& candidates) {
+        std::vector<std::string> out;
+        for (const TRoduzIdodCandidate& candidate : candidates)
+            out.push_back(candidate.Text);
+        return out;
+    };
+    const auto make = [](std::initializer_list<const char*> words) {
+        TRoduzIdodCandidates candidates;
+        int32_t index = 0;
+        for (const char* word : words)
+            candidates.push_back({ word, index++, 0, 0 });
+        return candidates;
+    };
+    TRoduzIdodCandidates candidates = make({ "running", "runway", "Runs", "rune", "runs", "ran" });
+    GroupInflectedRoduzIdodCandidates(candidates, nullptr, EnglishUs);
+    EXPECT_EQ(texts(candidates)[0], "running") << "not before the word data was loaded";
+    EXPECT_EQ(texts(candidates)[1], "runway");
+
+    GetOverusedLangData(EnglishUs);
+    GroupInflectedRoduzIdodCandidates(candidates, nullptr, EnglishUs);
+    // "Runs" is written with a capital: another case class.
+    EXPECT_EQ(texts(candidates),
+              (std::vector<std::string> { "running", "runs", "ran", "runway", "Runs", "rune" }));
+    EXPECT_EQ(candidates[1].Index, 4);
+}

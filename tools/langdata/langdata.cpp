@@ -18,10 +18,19 @@
 //
 //   langdata hyphenation OUTPUT_FOLDER (LANGUAGE DIC DIC_COPYRIGHT WORDS WORDS_COPYRIGHT)...
 //   langdata hyphen-breaks DIC
+//
+// and the English word groups of the overused-words tools (the resources
+// "INFLECTEDFORMS_9.txt" and "HOMOPHONES_9.txt" in the output folder, and the notice of
+// their sources), and the table of English word endings printed once for the source:
+//
+//   langdata word-groups SCOWL_FOLDER WORDNET_FOLDER CMUDICT OUTPUT_FOLDER NOTICE_FILE
+//       COPYRIGHT_FILE...
+//   langdata suffixes SCOWL_FOLDER
 
 #include "AutocorrectLists.h"
 #include "EnglishWordLists.h"
 #include "HyphenationData.h"
+#include "OverusedWordsData.h"
 #include "language/FrontCoding.h"
 #include "language/WordTableCodec.h"
 #include "platform/LocaleCollator.h"
@@ -34,6 +43,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -374,6 +384,63 @@ void PrintHyphenBreaks(const std::filesystem::path& dic)
     }
 }
 
+// Lists up to these sizes: the inflected forms cover the words the spellchecker knows,
+// the homophones only the common ones.
+constexpr int InflectionListSize = 60;
+constexpr int HomophoneListSize = 50;
+
+void MakeWordGroups(const std::filesystem::path& scowl, const std::filesystem::path& wordNet,
+                    const std::filesystem::path& cmudict, const std::filesystem::path& output,
+                    const std::filesystem::path& noticeFile,
+                    const std::vector<std::filesystem::path>& copyrights)
+{
+    const std::map<std::string, int> words = EnglishWordSizes(scowl, InflectionListSize);
+    const TInflections inflections = FindInflections(words, ReadWordNet(wordNet));
+    const std::vector<std::string> inflected =
+        InflectedGroupLines(inflections, words, InflectedGroupCount);
+    const std::vector<std::string> homophones =
+        HomophoneGroupLines(ReadPronunciations(cmudict), EnglishWordSizes(scowl, HomophoneListSize),
+                            inflections, HomophoneGroupCount);
+    WriteResource(output, "INFLECTEDFORMS_9", FrontCodeCommaLists(inflected), inflected.size());
+    WriteResource(output, "HOMOPHONES_9", FrontCodeCommaLists(homophones), homophones.size());
+    std::string notice =
+        "The program's English word groups (INFLECTEDFORMS_9, HOMOPHONES_9) are made from\n"
+        "the word lists of size 60 and below of Debian's \"scowl\" package, the lemmas and\n"
+        "irregular forms of its \"wordnet-base\" package (WordNet 3.0) and the pronunciations\n"
+        "of its \"festlex-cmu\" package (the CMU pronouncing dictionary as Festival carries\n"
+        "it): words grouped by their lemma, and by their pronunciation with the unstressed\n"
+        "vowels made one. The copyright files follow.\n";
+    for (const std::filesystem::path& copyright : copyrights)
+        notice += "\n==== " + copyright.string() + "\n\n" + ReadFile(copyright);
+    WriteFile(noticeFile, notice);
+}
+
+// The endings the word-forms rules strip, as C++ rows for the program's table.
+void PrintSuffixes(const std::filesystem::path& scowl)
+{
+    constexpr size_t SuffixCount = 437;
+    static const std::vector<std::string> named {
+        "'",    "ic",   "istic", "'d",   "ed",  "arity", "ivity", "alty", "ance",
+        "ence", "like", "able",  "ible", "ure", "ise",   "ize",   "ing",  "ish",
+        "al",   "ful",  "ism",   "ian",  "ion", "tion",  "ation", "hood", "ship",
+        "er",   "or",   "s",     "'s",   "es",  "less",  "ness",  "ment", "est",
+        "ist",  "ous",  "cy",    "ify",  "ly",  "ary",   "ory",   "ty",   "ity",
+    };
+    const std::vector<std::string> suffixes =
+        EnglishSuffixes(EnglishWordSizes(scowl, InflectionListSize, true), named, SuffixCount);
+    std::string row;
+    for (const std::string& suffix : suffixes) {
+        const std::string item = "\"" + suffix + "\", ";
+        if (row.size() + item.size() > 92) {
+            std::printf("    %s\n", row.c_str());
+            row.clear();
+        }
+        row += item;
+    }
+    std::printf("    %s\n", row.c_str());
+    std::fprintf(stderr, "langdata: %zu endings\n", suffixes.size());
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -384,7 +451,8 @@ int main(int argc, char* argv[])
         (command == "builtin" && argc == 4) || (command == "autocorrect-english" && argc == 6) ||
         (command == "autocorrect" && argc == 7) || (command == "language-notice" && argc >= 3) ||
         (command == "hyphenation" && argc >= 8 && (argc - 3) % 5 == 0) ||
-        (command == "hyphen-breaks" && argc == 3);
+        (command == "hyphen-breaks" && argc == 3) || (command == "word-groups" && argc >= 7) ||
+        (command == "suffixes" && argc == 3);
     if (!valid) {
         std::fprintf(stderr,
                      "usage: langdata english SCOWL_FOLDER SCOWL_COPYRIGHT OUTPUT_FOLDER\n"
@@ -397,7 +465,10 @@ int main(int argc, char* argv[])
                      "       langdata language-notice OUTPUT_FILE COPYRIGHT_FILE...\n"
                      "       langdata hyphenation OUTPUT_FOLDER (LANGUAGE DIC DIC_COPYRIGHT "
                      "WORDS WORDS_COPYRIGHT)...\n"
-                     "       langdata hyphen-breaks DIC\n");
+                     "       langdata hyphen-breaks DIC\n"
+                     "       langdata word-groups SCOWL_FOLDER WORDNET_FOLDER CMUDICT "
+                     "OUTPUT_FOLDER NOTICE_FILE COPYRIGHT_FILE...\n"
+                     "       langdata suffixes SCOWL_FOLDER\n");
         return 2;
     }
     try {
@@ -419,6 +490,11 @@ int main(int argc, char* argv[])
             MakeHyphenation(argv[2], inputs);
         } else if (command == "hyphen-breaks")
             PrintHyphenBreaks(argv[2]);
+        else if (command == "word-groups")
+            MakeWordGroups(argv[2], argv[3], argv[4], argv[5], argv[6],
+                           std::vector<std::filesystem::path>(argv + 7, argv + argc));
+        else if (command == "suffixes")
+            PrintSuffixes(argv[2]);
         else
             MakeLanguageNotice(argv[2], std::vector<std::filesystem::path>(argv + 3, argv + argc));
     } catch (const std::exception& error) {
