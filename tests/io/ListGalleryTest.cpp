@@ -400,7 +400,8 @@ TEST_F(ListGalleryTest, DefaultsStayWithTheirListsWhenListsMoveOrGo)
     TListGallery gallery;
     gallery.Load("");
     const auto list = [&](int32_t index) { return gallery.List(glBulleted, index); };
-    const TAutoList* third = list(2);
+    // A copy: the gallery frees the list itself when it goes.
+    const std::unique_ptr<TAutoList> third = CopyOf(*list(2));
     const TAutoList* fourth = list(3);
     gallery.SetDefault(glBulleted, 3);
     EXPECT_EQ(gallery.Current(glBulleted), fourth);
@@ -414,7 +415,7 @@ TEST_F(ListGalleryTest, DefaultsStayWithTheirListsWhenListsMoveOrGo)
     EXPECT_EQ(gallery.Count(glBulleted), 7);
     EXPECT_EQ(Options().DefaultBulletedList, 2);
     EXPECT_EQ(gallery.Current(glBulleted), fourth);
-    EXPECT_EQ(gallery.Find(*CopyOf(*third)), -1) << "freed with its place";
+    EXPECT_EQ(gallery.Find(*third), -1) << "gone with its place";
 
     // Moving the default, or a neighbour over it, keeps it on its list.
     struct TStep
