@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Options.h"
+#include "foundation/Resources.h"
 #include "language/OverusedLangData.h"
 #include "support/IsolatedUserFolders.h"
 
@@ -20,5 +21,16 @@ protected:
         GetOptions().OverusedWords = TOverusedWordsOptions {};
     }
 
+    // Builds without the language tools (the sanitizer runs) carry no built-in word groups.
+    static bool WordGroupsBuiltIn()
+    {
+        return LoadResourceData("INFLECTEDFORMS_9", "TXT").has_value();
+    }
+
     IsolatedUserFolders Folders;
 };
+
+// Tests that read the built-in word groups have nothing to test without them.
+#define SKIP_WITHOUT_WORD_GROUPS()                                                                 \
+    if (!WordGroupsBuiltIn())                                                                      \
+    GTEST_SKIP() << "built without the generated word groups"

@@ -260,6 +260,7 @@ using RoduzIdodGroupingTest = OverusedLangDataFixture;
 
 TEST_F(RoduzIdodGroupingTest, FormsOfOneWordMoveBehindTheFirst)
 {
+    SKIP_WITHOUT_WORD_GROUPS();
     const auto texts = [](const TRoduzIdodCandidates& candidates) {
         std::vector<std::string> out;
         for (const TRoduzIdodCandidate& candidate : candidates)

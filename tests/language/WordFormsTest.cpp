@@ -92,6 +92,7 @@ TEST_F(WordFormsTest, PrefixStrippingCanBeSwitchedOff)
 
 TEST_F(WordFormsTest, WordsOfTheListsGetNoRuleForms)
 {
+    SKIP_WITHOUT_WORD_GROUPS();
     TOverusedWords_LangData data(English);
     data.InflectedIndex.Add("running", 0);
     data.InflectedIndex.Add("runny", 1);
@@ -150,6 +151,7 @@ TEST_F(WordFormsTest, CaseClasses)
 
 TEST_F(WordFormsTest, RelatedFormsFollowTheUserGroups)
 {
+    SKIP_WITHOUT_WORD_GROUPS();
     TOverusedWords_LangData& data = GetOverusedLangData(EnglishUS);
     data.UserInflectedGroups.SetText("proceed,go");
     data.BuildGroupIndex();
@@ -167,6 +169,7 @@ TEST_F(WordFormsTest, RelatedFormsFollowTheUserGroups)
 
 TEST_F(WordFormsTest, RelatedWordsAreAnsweredFromTheCacheTheSecondTime)
 {
+    SKIP_WITHOUT_WORD_GROUPS();
     const struct
     {
         const char* First;
