@@ -16,7 +16,9 @@
 #include "model/TextCounts.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -224,28 +226,126 @@ bool ExtendRepetition(TDoc& doc, TPhrase& a, TPhrase& b, const TOverusedWords_La
     return a.Text.size() != first.size();
 }
 
-// Compares the word with the words after it; the repetition when one of them repeats it.
-std::optional<TRepetition> RepetitionAfterWord(TDoc& doc, const TPreparedWord& word,
-                                               const TTextPosition& wordPosition,
-                                               const TTextPosition& limit,
+// A word of the walk with what every comparison of it needs, found once: its key for
+// equality and, when homophones count, the sound groups that hold it.
+struct TWalkWord
+{
+    TPreparedWord Word;
+    std::string Key;
+    std::vector<int32_t> SoundGroups;
+    std::vector<int32_t> UserSoundGroups;
+    // When inflected forms count.
+    std::optional<TWordRelationFacts> Relations;
+};
+
+bool ShareAGroup(const std::vector<int32_t>& a, const std::vector<int32_t>& b)
+{
+    return std::ranges::any_of(
+        a, [&b](int32_t group) { return std::ranges::find(b, group) != b.end(); });
+}
+
+// IsRepetitionOf for two words of the walk.
+bool Repeats(const TWalkWord& w1, const TWalkWord& w2, const TOverusedWords_LangData& data,
+             uint8_t flags)
+{
+    if (w1.Key == w2.Key)
+        return true;
+    if (w1.Relations && w2.Relations && AreWordsRelated(*w1.Relations, *w2.Relations))
+        return true;
+    return (flags & TOverusedWordsOptions::owReportHomophones) != 0 &&
+           (ShareAGroup(w1.SoundGroups, w2.SoundGroups) ||
+            ShareAGroup(w1.UserSoundGroups, w2.UserSoundGroups));
+}
+
+// The words of a stretch of the main text, one step of word-wise movement each (a step
+// may find no word), found and prepared once however often they are compared.
+class TWordWalk
+{
+public:
+    struct TStep
+    {
+        TTextPosition Position;
+        std::optional<TWalkWord> Word;
+    };
+
+    TWordWalk(TDoc& doc, const TTextPosition& start, const TTextRange& body, uint8_t flags)
+        : m_doc(doc), m_body(body), m_flags(flags)
+    {
+        m_steps.push_back(StepAt(start));
+    }
+
+    const TStep& operator[](size_t index) const { return m_steps[index]; }
+    size_t Size() const { return m_steps.size(); }
+
+    // Adds the step after the last; false at the end of the main text.
+    bool GrowForwards()
+    {
+        const TTextPosition& last = m_steps.back().Position;
+        const TTextPosition next = m_doc.WordRight(last);
+        if (!Before(last, next) || !Before(next, m_body.End))
+            return false;
+        m_steps.push_back(StepAt(next));
+        return true;
+    }
+    // Adds the step before the first; false at the start of the main text.
+    bool GrowBackwards()
+    {
+        const TTextPosition& first = m_steps.front().Position;
+        const TTextPosition previous = m_doc.WordLeft(first);
+        if (!Before(previous, first) || Before(previous, m_body.Start))
+            return false;
+        m_steps.push_front(StepAt(previous));
+        return true;
+    }
+    void DropFirst() { m_steps.pop_front(); }
+    void DropLast() { m_steps.pop_back(); }
+
+private:
+    TStep StepAt(const TTextPosition& position)
+    {
+        std::optional<TPreparedWord> word = WordAtPosition(m_doc, position);
+        if (!word)
+            return TStep { position, std::nullopt };
+        const TOverusedWords_LangData& data = LangDataOf(*word);
+        std::string key = data.InflectedIndex.CompareKey(word->Text);
+        TWalkWord walkWord { std::move(*word), std::move(key), {}, {}, std::nullopt };
+        if ((m_flags & TOverusedWordsOptions::owReportHomophones) != 0) {
+            walkWord.SoundGroups = GroupsOf(walkWord.Word.Text, data.HomophoneIndex);
+            walkWord.UserSoundGroups = GroupsOf(walkWord.Word.Text, data.UserHomophoneIndex);
+        }
+        if ((m_flags & TOverusedWordsOptions::owReportInflected) != 0)
+            walkWord.Relations = WordRelationFacts(walkWord.Word.Text, walkWord.Word.Language);
+        return TStep { position, std::move(walkWord) };
+    }
+
+    TDoc& m_doc;
+    TTextRange m_body;
+    uint8_t m_flags;
+    std::deque<TStep> m_steps;
+};
+
+// Compares the word of the walk's step with the words after it; the repetition when one
+// of them repeats it.
+std::optional<TRepetition> RepetitionAfterWord(TDoc& doc, TWordWalk& walk, size_t index,
                                                const TRepetitionSettings& settings)
 {
+    const TWalkWord& first = *walk[index].Word;
+    const TPreparedWord& word = first.Word;
     const TOverusedWords_LangData& data = LangDataOf(word);
-    TTextPosition position = wordPosition;
-    for (int32_t compared = 0; compared < settings.Distance;) {
-        const TTextPosition next = doc.WordRight(position);
-        if (!Before(position, next) || !Before(next, limit))
+    size_t next = index + 1;
+    for (int32_t compared = 0; compared < settings.Distance; ++next) {
+        if (next == walk.Size() && !walk.GrowForwards())
             return std::nullopt;
-        position = next;
-        const std::optional<TPreparedWord> other = WordAtPosition(doc, position);
-        if (!other || !Before(word.Range.Start, other->Range.Start))
+        const std::optional<TWalkWord>& second = walk[next].Word;
+        if (!second || !Before(word.Range.Start, second->Word.Range.Start))
             continue;
         ++compared;
-        if (!IsRepetitionOf(word.Text, other->Text, data, settings.Flags) ||
-            IsIgnoredPair(word.Text, other->Text, data))
+        const TPreparedWord& other = second->Word;
+        if (!Repeats(first, *second, data, settings.Flags) ||
+            IsIgnoredPair(word.Text, other.Text, data))
             continue;
         TPhrase a { word.Range, word.Text };
-        TPhrase b { other->Range, other->Text };
+        TPhrase b { other.Range, other.Text };
         if (ExtendRepetition(doc, a, b, data, settings.Flags) &&
             IsIgnoredPair(a.Text, b.Text, data))
             continue;
@@ -254,9 +354,18 @@ std::optional<TRepetition> RepetitionAfterWord(TDoc& doc, const TPreparedWord& w
     return std::nullopt;
 }
 
-bool IsCandidate(const std::optional<TPreparedWord>& word)
+// Whether the walk's steps but the last hold the words the first step is compared with.
+bool LastStepUnneeded(const TWordWalk& walk, int32_t distance)
 {
-    return word && !IsAllDigits(word->Text);
+    int32_t words = 0;
+    for (size_t i = 1; i + 1 < walk.Size(); ++i)
+        words += walk[i].Word ? 1 : 0;
+    return words >= distance;
+}
+
+bool IsCandidate(const std::optional<TWalkWord>& word)
+{
+    return word && !IsAllDigits(word->Word.Text);
 }
 
 // The word at the caret, when the caret stands in or at the end of one.
@@ -323,29 +432,28 @@ std::optional<TRepetition> FindRepetition(TDoc& doc, const TTextPosition& from,
                                           const TRepetitionSettings& settings)
 {
     const TTextRange body = doc.GetBodyRange();
-    TTextPosition position = from;
+    if (!Before(from, body.End) && direction == TSearchDirection::Next)
+        return std::nullopt;
+    TWordWalk walk(doc, from, body, settings.Flags);
     if (direction == TSearchDirection::Next) {
-        while (Before(position, body.End)) {
-            const std::optional<TPreparedWord> word = WordAtPosition(doc, position);
-            if (IsCandidate(word) && !Before(word->Range.Start, from))
-                if (auto found = RepetitionAfterWord(doc, *word, position, body.End, settings))
+        do {
+            const std::optional<TWalkWord>& word = walk[0].Word;
+            if (IsCandidate(word) && !Before(word->Word.Range.Start, from))
+                if (auto found = RepetitionAfterWord(doc, walk, 0, settings))
                     return found;
-            const TTextPosition next = doc.WordRight(position);
-            if (!Before(position, next))
-                break;
-            position = next;
-        }
+            if (walk.Size() == 1 && !walk.GrowForwards())
+                return std::nullopt;
+            walk.DropFirst();
+        } while (walk.Size() > 0);
         return std::nullopt;
     }
-    while (Before(body.Start, position)) {
-        const TTextPosition previous = doc.WordLeft(position);
-        if (!Before(previous, position) || Before(previous, body.Start))
-            break;
-        position = previous;
-        const std::optional<TPreparedWord> word = WordAtPosition(doc, position);
-        if (IsCandidate(word) && Before(word->Range.Start, from))
-            if (auto found = RepetitionAfterWord(doc, *word, position, body.End, settings))
+    while (walk.GrowBackwards()) {
+        const std::optional<TWalkWord>& word = walk[0].Word;
+        if (IsCandidate(word) && Before(word->Word.Range.Start, from))
+            if (auto found = RepetitionAfterWord(doc, walk, 0, settings))
                 return found;
+        while (walk.Size() > 1 && LastStepUnneeded(walk, settings.Distance))
+            walk.DropLast();
     }
     return std::nullopt;
 }
