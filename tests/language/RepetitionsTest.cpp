@@ -234,3 +234,22 @@ TEST_F(RepetitionsTest, SentenceStepsGoOnFromTheSelectedSentence)
     EXPECT_TRUE(StepToOverlongSentence(doc, TSearchDirection::Previous, TNotFoundMessage::Shown));
     EXPECT_EQ(Selected(), "0:15 Four five six.");
 }
+
+TEST_F(RepetitionsTest, TextNotToBeProofedIsNoWord)
+{
+    constexpr int32_t NoProofing = 1024;
+    Write({ "" });
+    TParagraphBuilder(*doc.Par(0))
+        .Text("house ")
+        .Attr(TCharAttr::Language, NoProofing)
+        .Text("house ")
+        .Attr(TCharAttr::Language, 1033)
+        .Text("house")
+        .End();
+    doc.ResetPagination();
+    PlaceCaret(doc, 0, 0);
+    Settings(1, 0);
+    // The middle word is passed over, so the neighbours at distance 1 are the outer two.
+    EXPECT_TRUE(StepToRepetition(doc, TSearchDirection::Next, TNotFoundMessage::Shown));
+    EXPECT_EQ(Selected(), "0:0 house|0:12 house");
+}
