@@ -6,6 +6,7 @@
 #include "foundation/Options.h"
 #include "foundation/ScopeGuard.h"
 #include "language/LanguageDialogServices.h"
+#include "language/Repetitions.h"
 #include "layout/Box.h"
 #include "layout/BoxQueries.h"
 #include "layout/Line.h"
@@ -391,6 +392,23 @@ void BrowseInDocument(TCommandManager& manager, TDoc& doc, uint8_t kind, bool ne
         ShowCaretAfterFailedMove(doc, kind);
 }
 
+// The Overused Words window steps itself when the program has one, so that its controls
+// follow; without it the search runs on its own.
+void BrowseOverusedWords(TDoc& doc, uint8_t kind, bool next)
+{
+    TLanguageDialogServices& dialogs = GetLanguageDialogServices();
+    if (dialogs.HasOverusedWords()) {
+        dialogs.ShowOverusedWords(kind == boRepetition ? owRepetitions : owOverlongSentences,
+                                  next ? owNext : owPrevious);
+        return;
+    }
+    const TSearchDirection direction = next ? TSearchDirection::Next : TSearchDirection::Previous;
+    if (kind == boRepetition)
+        StepToRepetition(doc, direction, TNotFoundMessage::Suppressed);
+    else
+        StepToOverlongSentence(doc, direction, TNotFoundMessage::Suppressed);
+}
+
 } // namespace
 
 void BrowseToObject(TCommandManager& manager, TDoc& doc, bool next)
@@ -407,13 +425,9 @@ void BrowseToObject(TCommandManager& manager, TDoc& doc, bool next)
         BrowseByFind(manager, doc, next);
         return;
     case boRepetition:
-    case boOverlongSentence: {
-        TLanguageDialogServices& dialogs = GetLanguageDialogServices();
-        if (dialogs.HasOverusedWords())
-            dialogs.ShowOverusedWords(kind == boRepetition ? owRepetitions : owOverlongSentences,
-                                      next ? owNext : owPrevious);
+    case boOverlongSentence:
+        BrowseOverusedWords(doc, kind, next);
         return;
-    }
     default:
         BrowseInDocument(manager, doc, kind, next);
         return;

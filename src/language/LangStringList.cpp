@@ -64,6 +64,14 @@ int32_t TLangStringList::CompareStrings(std::string_view a, std::string_view b) 
     return Compare(SearchCollator(), a, b);
 }
 
+std::string TLangStringList::CompareKey(std::string_view text) const
+{
+    const TLocaleCollator* collator = SearchCollator();
+    if (!collator)
+        return std::string(text);
+    return CaseSensitiveFlag ? collator->SortKey(text) : collator->SortKeyIgnoreCase(text);
+}
+
 void TLangStringList::Sort()
 {
     const TLocaleCollator* collator = SearchCollator();

@@ -59,6 +59,8 @@ public:
 
     // -1, 0 or 1 under the list's comparison.
     int32_t CompareStrings(std::string_view a, std::string_view b) const;
+    // A key that equals another text's exactly when CompareStrings finds the two equal.
+    std::string CompareKey(std::string_view text) const;
     // Sorted lists: whether an entry equals the key, and in index the first such entry,
     // or the place where the key would be inserted. Unsorted lists search from the start.
     bool Find(std::string_view key, int32_t& index) const;

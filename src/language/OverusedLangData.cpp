@@ -54,16 +54,6 @@ std::vector<std::string_view> SplitWords(std::string_view line)
     return words;
 }
 
-// The group numbers of every index entry equal to the word.
-std::vector<int32_t> GroupsOf(std::string_view word, const TLangStringList& index)
-{
-    std::vector<int32_t> groups;
-    const TLangStringList::TRun run = index.FindEqualRun(word);
-    for (int32_t i = run.First; i < run.End; ++i)
-        groups.push_back(index.Object(i));
-    return groups;
-}
-
 // --- The inflected-forms cache ------------------------------------------------------------
 // A zlib stream of, little-endian: the checksum of the resource it was made from (never
 // 0), the number of group lines G, G times a 16-bit length and the line, the number of
@@ -257,6 +247,15 @@ void DecodeStoredLanguages()
 }
 
 } // namespace
+
+std::vector<int32_t> GroupsOf(std::string_view word, const TLangStringList& index)
+{
+    std::vector<int32_t> groups;
+    const TLangStringList::TRun run = index.FindEqualRun(word);
+    for (int32_t i = run.First; i < run.End; ++i)
+        groups.push_back(index.Object(i));
+    return groups;
+}
 
 TOverusedWords_LangData::TOverusedWords_LangData(int32_t langId)
     : LangId(langId), InflectedGroups(langId), InflectedIndex(langId), HomophoneIndex(langId),

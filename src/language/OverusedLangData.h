@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct TOverusedWordsOptions;
 
@@ -63,6 +64,9 @@ public:
     // only then does the language get a record in the settings.
     bool HasUserData() const;
 };
+
+// The group numbers of every index entry equal to the word.
+std::vector<int32_t> GroupsOf(std::string_view word, const TLangStringList& index);
 
 // The English ignore pairs, the default of language 9.
 inline constexpr char EnglishDefaultIgnorePairs[] =

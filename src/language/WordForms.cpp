@@ -240,14 +240,6 @@ void EnglishEndings(const std::string& s, std::vector<std::string>& out)
         out.push_back(WithoutLast(s, 4));
 }
 
-// The first group number the index lists each word under; equal when both have one.
-bool ShareFirstGroup(std::string_view w1, std::string_view w2, const TLangStringList& index)
-{
-    const int32_t first = index.IndexOf(w1);
-    const int32_t second = index.IndexOf(w2);
-    return first >= 0 && second >= 0 && index.Object(first) == index.Object(second);
-}
-
 // The tag of the forms that come from the user's groups, whose own forms are collected
 // in turn.
 constexpr int32_t UserGroupForm = 1;
@@ -346,6 +338,73 @@ void CollectRelatedForms(std::string_view word, const TOverusedWords_LangData& d
         list.Add(word);
 }
 
+TWordRelationFacts WordRelationFacts(std::string_view word, int32_t language)
+{
+    const TOverusedWords_LangData& data = GetOverusedLangData(language);
+    TWordRelationFacts facts;
+    facts.Word = word;
+    facts.Language = language;
+    const int32_t inflected = data.InflectedIndex.IndexOf(word);
+    if (inflected >= 0)
+        facts.FirstInflectedGroup = data.InflectedIndex.Object(inflected);
+    const int32_t user = data.UserInflectedIndex.IndexOf(word);
+    if (user >= 0)
+        facts.FirstUserGroup = data.UserInflectedIndex.Object(user);
+    TLangStringList forms(data.LangId);
+    CollectRelatedForms(word, data, forms);
+    for (const TLangStringList::TItem& form : forms.Entries())
+        if (!form.Text.empty())
+            facts.FormKeys.push_back(forms.CompareKey(form.Text));
+    std::ranges::sort(facts.FormKeys);
+    return facts;
+}
+
+namespace {
+
+const std::optional<int32_t>& DictionaryCaseClass(const TWordRelationFacts& facts)
+{
+    if (!facts.DictionaryCaseClass) {
+        TSpellchecker* checker = SpellcheckManager().FindSpellchecker(facts.Language, true);
+        facts.DictionaryCaseClass =
+            checker ? std::optional(
+                          WordCaseClass(checker->GetDictionaryCase(facts.Word), facts.Language))
+                    : std::nullopt;
+    }
+    return *facts.DictionaryCaseClass;
+}
+
+bool ShareAForm(const TWordRelationFacts& facts1, const TWordRelationFacts& facts2)
+{
+    auto first = facts1.FormKeys.begin();
+    auto second = facts2.FormKeys.begin();
+    while (first != facts1.FormKeys.end() && second != facts2.FormKeys.end()) {
+        if (*first == *second)
+            return true;
+        if (*first < *second)
+            ++first;
+        else
+            ++second;
+    }
+    return false;
+}
+
+} // namespace
+
+bool AreWordsRelated(const TWordRelationFacts& facts1, const TWordRelationFacts& facts2)
+{
+    if (!ShareAForm(facts1, facts2))
+        return false;
+    auto sameGroup = [](int32_t group1, int32_t group2) { return group1 >= 0 && group1 == group2; };
+    if (sameGroup(facts1.FirstInflectedGroup, facts2.FirstInflectedGroup) ||
+        sameGroup(facts1.FirstUserGroup, facts2.FirstUserGroup))
+        return true;
+    // Words the dictionary writes in different case classes stay apart unless a group of
+    // the lists links them.
+    const std::optional<int32_t>& class1 = DictionaryCaseClass(facts1);
+    const std::optional<int32_t>& class2 = DictionaryCaseClass(facts2);
+    return !class1 || !class2 || *class1 == *class2;
+}
+
 bool AreWordsRelated(std::string_view word1, std::string_view word2, int32_t language)
 {
     TOverusedWords_LangData& data = GetOverusedLangData(language);
@@ -353,26 +412,8 @@ bool AreWordsRelated(std::string_view word1, std::string_view word2, int32_t lan
     int32_t at = 0;
     if (data.RelationCache.Find(key, at))
         return data.RelationCache.Object(at) != 0;
-    bool compare = true;
-    if (TSpellchecker* checker = SpellcheckManager().FindSpellchecker(language, true)) {
-        const int32_t class1 = WordCaseClass(checker->GetDictionaryCase(word1), language);
-        const int32_t class2 = WordCaseClass(checker->GetDictionaryCase(word2), language);
-        compare = class1 == class2 || ShareFirstGroup(word1, word2, data.InflectedIndex) ||
-                  ShareFirstGroup(word1, word2, data.UserInflectedIndex);
-    }
-    bool related = false;
-    if (compare) {
-        TLangStringList forms1(data.LangId);
-        TLangStringList forms2(data.LangId);
-        CollectRelatedForms(word1, data, forms1);
-        CollectRelatedForms(word2, data, forms2);
-        forms1.SetSorted(true);
-        related = std::any_of(forms2.Entries().begin(), forms2.Entries().end(),
-                              [&](const TLangStringList::TItem& form) {
-                                  int32_t found = 0;
-                                  return !form.Text.empty() && forms1.Find(form.Text, found);
-                              });
-    }
+    const bool related =
+        AreWordsRelated(WordRelationFacts(word1, language), WordRelationFacts(word2, language));
     data.RelationCache.Add(key, related ? 1 : 0);
     return related;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TLangStringList;
 class TOverusedWords_LangData;
@@ -54,6 +56,26 @@ void AddWordForms(std::string_view word, int32_t language, int32_t value, TLangS
 // list holds it already.
 void CollectRelatedForms(std::string_view word, const TOverusedWords_LangData& data,
                          TLangStringList& list);
+
+// What telling whether a word is a form of another needs, found once for a word that is
+// compared with many.
+struct TWordRelationFacts
+{
+    std::string Word;
+    int32_t Language { 0 };
+    // The group the inflected index (and the user's) first lists the word under; -1 none.
+    int32_t FirstInflectedGroup { -1 };
+    int32_t FirstUserGroup { -1 };
+    // The keys (TLangStringList::CompareKey) of the word's related forms, sorted.
+    std::vector<std::string> FormKeys;
+    // The case class of the word as the dictionary writes it (none without a spellchecker
+    // of the language); asked of the spellchecker only when the forms meet, since that is
+    // slow for words it does not know.
+    mutable std::optional<std::optional<int32_t>> DictionaryCaseClass;
+};
+TWordRelationFacts WordRelationFacts(std::string_view word, int32_t language);
+// AreWordsRelated from the facts of the two words, without the relation cache.
+bool AreWordsRelated(const TWordRelationFacts& facts1, const TWordRelationFacts& facts2);
 
 // Whether the two words are forms of one word: some form of the second is among the forms
 // of the first. Words that the language's dictionary writes in different case classes

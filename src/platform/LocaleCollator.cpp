@@ -160,6 +160,42 @@ int32_t TLocaleCollator::CompareWith(const void* collator, std::string_view a,
                                        static_cast<int32_t>(b.size())));
 }
 
+std::string TLocaleCollator::SortKeyWith(const void* collator, std::string_view text,
+                                         const std::array<char16_t, 256>& chars) const
+{
+    std::u16string wide(text.size(), u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        wide[i] = chars[static_cast<uint8_t>(text[i])];
+    const auto* ucollator = static_cast<const UCollator*>(collator);
+    if (!ucollator)
+        return std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+    const auto length = static_cast<int32_t>(wide.size());
+    // Most words' keys fit the first guess; a longer key is made again at its size.
+    std::string key(text.size() * 4 + 16, '\0');
+    auto fill = [&] {
+        return ucol_getSortKey(ucollator, wide.data(), length,
+                               reinterpret_cast<uint8_t*>(key.data()),
+                               static_cast<int32_t>(key.size()));
+    };
+    const int32_t size = fill();
+    if (static_cast<size_t>(size) > key.size()) {
+        key.resize(static_cast<size_t>(size));
+        fill();
+    }
+    key.resize(static_cast<size_t>(size));
+    return key;
+}
+
+std::string TLocaleCollator::SortKey(std::string_view text) const
+{
+    return SortKeyWith(Collators->Tertiary.get(), text, Chars);
+}
+
+std::string TLocaleCollator::SortKeyIgnoreCase(std::string_view text) const
+{
+    return SortKeyWith(Collators->Tertiary.get(), text, Folded);
+}
+
 int32_t TLocaleCollator::Compare(std::string_view a, std::string_view b) const
 {
     return CompareWith(Collators->Tertiary.get(), a, b, Chars);

@@ -27,6 +27,10 @@ public:
     int32_t CompareIgnoreCase(std::string_view a, std::string_view b) const;
     // Base letters only: case and accents do not count ("élève" equals "ELEVE").
     int32_t ComparePrimary(std::string_view a, std::string_view b) const;
+    // Keys that are equal exactly when Compare (CompareIgnoreCase) finds the texts equal:
+    // a text compared with many others is converted once.
+    std::string SortKey(std::string_view text) const;
+    std::string SortKeyIgnoreCase(std::string_view text) const;
 
     uint8_t ToUpper(uint8_t c) const { return Upper[c]; }
     uint8_t ToLower(uint8_t c) const { return Lower[c]; }
@@ -50,6 +54,8 @@ private:
 
     int32_t CompareWith(const void* collator, std::string_view a, std::string_view b,
                         const std::array<char16_t, 256>& chars) const;
+    std::string SortKeyWith(const void* collator, std::string_view text,
+                            const std::array<char16_t, 256>& chars) const;
 
     std::unique_ptr<TCollators> Collators;
     std::array<char16_t, 256> Chars {};

@@ -35,6 +35,7 @@
 #include "support/IsolatedUserFolders.h"
 #include "support/ParagraphBuilder.h"
 #include "support/PictureFiles.h"
+#include "support/RecordedMessages.h"
 #include "support/TableBuilder.h"
 #include "support/TempDir.h"
 
@@ -561,6 +562,21 @@ TEST_F(InsertCommandsTest, RepetitionsAndLongSentencesAreBrowsedInTheirWindow)
     SetLanguageDialogServices(nullptr);
     EXPECT_EQ(window.Pressed, (std::vector<std::pair<int32_t, int32_t>> { { 1, -1 }, { 2, 1 } }));
     EXPECT_EQ(Where(), "0:0");
+}
+
+TEST_F(InsertCommandsTest, LongSentencesAreBrowsedWithoutTheWindow)
+{
+    const int32_t savedSize = GetOptions().OverusedWords.SentenceSize;
+    GetOptions().OverusedWords.SentenceSize = 3;
+    Build({ "Go on. One two three.", "Yes." });
+    BrowseBy(boOverlongSentence);
+    Run(cmBrowseNext);
+    EXPECT_EQ(Where(), "0:7-0:21");
+    TRecordedMessages messages;
+    Run(cmBrowseNext);
+    EXPECT_EQ(Where(), "0:7-0:21") << "nothing further: the selection stays";
+    EXPECT_TRUE(messages.Texts().empty()) << "browsing says nothing";
+    GetOptions().OverusedWords.SentenceSize = savedSize;
 }
 
 TEST_F(InsertCommandsTest, ChoosingTheBrowseKindHidesTheToolbar)

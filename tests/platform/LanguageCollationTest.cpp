@@ -45,6 +45,11 @@ TEST(LanguageCollator, IgnoringCaseFoldsCaseOnly)
     for (const auto& c : cases) {
         EXPECT_EQ(german.CompareIgnoreCase(c.A, c.B) == 0, c.Equal) << c.A << " / " << c.B;
         EXPECT_EQ(english.CompareIgnoreCase(c.A, c.B) == 0, c.Equal) << c.A << " / " << c.B;
+        // The keys made for texts compared many times agree with the comparisons.
+        EXPECT_EQ(german.SortKeyIgnoreCase(c.A) == german.SortKeyIgnoreCase(c.B), c.Equal)
+            << c.A << " / " << c.B;
+        EXPECT_EQ(german.SortKey(c.A) == german.SortKey(c.B), german.Compare(c.A, c.B) == 0)
+            << c.A << " / " << c.B;
     }
 }
 

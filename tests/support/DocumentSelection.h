@@ -13,7 +13,7 @@
 // command: the current formats follow, as after a click or a drag.
 
 // The main text becomes these paragraphs, without history, the caret at the start.
-inline void BuildMainParagraphs(TDoc& doc, std::initializer_list<std::string> paragraphs);
+inline void BuildMainParagraphs(TDoc& doc, const std::vector<std::string>& paragraphs);
 
 inline void PlaceCaret(TDoc& doc, int32_t paragraph, int32_t offset)
 {
@@ -41,7 +41,7 @@ inline void SelectRanges(TDoc& doc, const std::vector<TTextRange>& ranges)
         doc.Selection->Item(static_cast<int32_t>(i)) = ranges[i];
 }
 
-inline void BuildMainParagraphs(TDoc& doc, std::initializer_list<std::string> paragraphs)
+inline void BuildMainParagraphs(TDoc& doc, const std::vector<std::string>& paragraphs)
 {
     KeepOnlyFirstMainParagraph(doc);
     doc.ClearTableCache();
