@@ -113,6 +113,9 @@ TEST_F(RepetitionsTest, FindsTheRepeatedWordOrPhrase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
+        // Homophones come only from the built-in groups, which some builds lack.
+        if ((c.Flags & Homophones) != 0 && !WordGroupsBuiltIn())
+            continue;
         Write(c.Paragraphs);
         Settings(c.Distance, c.Flags);
         const bool found = StepToRepetition(doc, TSearchDirection::Next, TNotFoundMessage::Shown);
