@@ -25,10 +25,10 @@
 // document cannot be opened, 2 for a wrong command line, 3 for a script line that
 // cannot run (named by its line number).
 
-#include "FrequenciesProbe.h"
-#include "HyphenationProbe.h"
 #include "OperationScript.h"
 #include "PrintProbe.h"
+#include "FrequenciesProbe.h"
+#include "HyphenationProbe.h"
 #include "SpellProbe.h"
 #include "SpellcheckProbe.h"
 #include "WordsProbe.h"
@@ -76,21 +76,20 @@ namespace {
 
 int Usage()
 {
-    std::cerr
-        << "usage: docprobe text FILE\n"
-           "       docprobe info FILE\n"
-           "       docprobe dump FILE\n"
-           "       docprobe convert IN OUT\n"
-           "       docprobe pages FILE\n"
-           "       docprobe render FILE PAGE OUT.png [ZOOM]\n"
-           "       docprobe print FILE OUT.pdf [--pages RANGE] [--odd|--even] [--reverse]\n"
-           "                      [--per-sheet N] [--booklet SIZE|max] [--copies N] [--collate]\n"
-           "       docprobe run IN SCRIPT OUT\n"
-           "       docprobe spell [--suggest] [--folder DIR] LANG WORD...\n"
-           "       docprobe hyphenate [--data FILE] LANG WORD...\n"
-           "       docprobe words FILE\n"
-           "       docprobe frequencies FILE\n"
-           "       docprobe spellcheck FILE\n";
+    std::cerr << "usage: docprobe text FILE\n"
+                 "       docprobe info FILE\n"
+                 "       docprobe dump FILE\n"
+                 "       docprobe convert IN OUT\n"
+                 "       docprobe pages FILE\n"
+                 "       docprobe render FILE PAGE OUT.png [ZOOM]\n"
+                 "       docprobe print FILE OUT.pdf [--pages RANGE] [--odd|--even] [--reverse]\n"
+                 "                      [--per-sheet N] [--booklet SIZE|max] [--copies N] [--collate]\n"
+                 "       docprobe run IN SCRIPT OUT\n"
+                 "       docprobe spell [--suggest] [--folder DIR] LANG WORD...\n"
+                 "       docprobe hyphenate [--data FILE] LANG WORD...\n"
+                 "       docprobe words FILE\n"
+                 "       docprobe frequencies FILE\n"
+                 "       docprobe spellcheck FILE\n";
     return 2;
 }
 
@@ -561,11 +560,11 @@ int main(int argc, char** argv)
     } else if (printing) {
         if (argc < 4)
             return Usage();
-    } else if (converting
-                   ? argc != 4
-                   : (argc != 3 || (command != "text" && command != "info" && command != "pages" &&
-                                    command != "dump" && command != "words" &&
-                                    command != "spellcheck" && command != "frequencies")))
+    } else if (converting ? argc != 4
+                          : (argc != 3 || (command != "text" && command != "info" &&
+                                           command != "pages" && command != "dump" &&
+                                           command != "words" && command != "spellcheck" &&
+                                           command != "frequencies")))
         return Usage();
 
     // Hidden documents keep no undo history: a script's document is a shown one.
