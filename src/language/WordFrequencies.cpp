@@ -13,6 +13,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <span>
 #include <tuple>
 
 namespace {
@@ -133,20 +134,28 @@ private:
 
     void GatherEqualHashes(size_t first, size_t end)
     {
-        std::vector<TOccurrenceKey> rest(m_keys.begin() + static_cast<ptrdiff_t>(first),
-                                         m_keys.begin() + static_cast<ptrdiff_t>(end));
+        const std::span<const TOccurrenceKey> keys(m_keys.data() + first, end - first);
+        const std::string_view head = Word(keys.front());
+        const auto sameText = [&](const TOccurrenceKey& key) {
+            return m_collator.CompareIgnoreCase(Word(key), head) == 0;
+        };
+        if (std::all_of(keys.begin() + 1, keys.end(), sameText)) {
+            AddRun(keys);
+            return;
+        }
         // Equal hashes of unequal texts are rare: split them off and gather them apart.
+        std::vector<TOccurrenceKey> rest(keys.begin(), keys.end());
         while (!rest.empty()) {
-            const std::string_view head = Word(rest.front());
+            const std::string_view text = Word(rest.front());
             std::vector<TOccurrenceKey> equal, other;
             for (const TOccurrenceKey& key : rest)
-                (m_collator.CompareIgnoreCase(Word(key), head) == 0 ? equal : other).push_back(key);
+                (m_collator.CompareIgnoreCase(Word(key), text) == 0 ? equal : other).push_back(key);
             AddRun(equal);
             rest = std::move(other);
         }
     }
 
-    void AddRun(const std::vector<TOccurrenceKey>& keys)
+    void AddRun(std::span<const TOccurrenceKey> keys)
     {
         const TParWordRecord& firstRecord =
             Lists(keys.front().Paragraph).Records[static_cast<size_t>(keys.front().Entry)];
@@ -180,7 +189,7 @@ private:
         m_runs.push_back(std::move(run));
     }
 
-    TOccurrenceKey FirstKey(const std::vector<TOccurrenceKey>& keys) const
+    TOccurrenceKey FirstKey(std::span<const TOccurrenceKey> keys) const
     {
         const auto record = [&](const TOccurrenceKey& key) {
             return Lists(key.Paragraph).Records[static_cast<size_t>(key.Entry)];
