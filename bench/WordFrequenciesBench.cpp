@@ -21,14 +21,18 @@ void ForgetParagraphWords(TDoc& doc)
         par->Flags &= static_cast<uint16_t>(~TPar::pfWordListsValid);
 }
 
+// range(0) 1: every paragraph's word lists made again, as after opening; 0: the lists
+// kept, as after an edit elsewhere counts the document again.
 void BM_WordFrequencies(benchmark::State& state)
 {
+    const bool fresh = state.range(0) != 0;
     std::unique_ptr<TDoc> doc = MakeLongDocument(FrequencyPages, TDocVisibility::Hidden);
     const double startMebibytes = ResetPeakMemory();
     size_t entries = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ForgetParagraphWords(*doc);
+        if (fresh)
+            ForgetParagraphWords(*doc);
         TWordFrequencies data;
         state.ResumeTiming();
         data.Update(*doc);
@@ -38,7 +42,7 @@ void BM_WordFrequencies(benchmark::State& state)
     state.counters["entries"] = static_cast<double>(entries);
     state.counters["pages"] = doc->PageCount();
 }
-BENCHMARK(BM_WordFrequencies)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WordFrequencies)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Nothing changed: the data is reused and only the shown list is built, with the
 // settings' default flags (phrases, grouped forms, unwanted words first).

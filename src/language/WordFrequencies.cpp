@@ -136,11 +136,16 @@ private:
     {
         const std::span<const TOccurrenceKey> keys(m_keys.data() + first, end - first);
         const std::string_view head = Word(keys.front());
+        bool oneForm = true;
         const auto sameText = [&](const TOccurrenceKey& key) {
-            return m_collator.CompareIgnoreCase(Word(key), head) == 0;
+            const std::string_view text = Word(key);
+            if (text == head)
+                return true;
+            oneForm = false;
+            return m_collator.CompareIgnoreCase(text, head) == 0;
         };
         if (std::all_of(keys.begin() + 1, keys.end(), sameText)) {
-            AddRun(keys);
+            AddRun(keys, oneForm ? head : FirstWrittenForm(keys));
             return;
         }
         // Equal hashes of unequal texts are rare: split them off and gather them apart.
@@ -150,20 +155,27 @@ private:
             std::vector<TOccurrenceKey> equal, other;
             for (const TOccurrenceKey& key : rest)
                 (m_collator.CompareIgnoreCase(Word(key), text) == 0 ? equal : other).push_back(key);
-            AddRun(equal);
+            AddRun(equal, FirstWrittenForm(equal));
             rest = std::move(other);
         }
     }
 
-    void AddRun(std::span<const TOccurrenceKey> keys)
+    // The first of the forms in which a text is written, in sorted order.
+    std::string_view FirstWrittenForm(std::span<const TOccurrenceKey> keys) const
+    {
+        std::string_view text = Word(keys.front());
+        for (const TOccurrenceKey& key : keys)
+            if (const std::string_view form = Word(key);
+                form != text && m_collator.Compare(form, text) < 0)
+                text = form;
+        return text;
+    }
+
+    void AddRun(std::span<const TOccurrenceKey> keys, std::string_view text)
     {
         const TParWordRecord& firstRecord =
             Lists(keys.front().Paragraph).Records[static_cast<size_t>(keys.front().Entry)];
         const bool phrase = firstRecord.Phrase != 0;
-        std::string_view text = Word(keys.front());
-        for (const TOccurrenceKey& key : keys)
-            if (m_collator.Compare(Word(key), text) < 0)
-                text = Word(key);
         const bool unwanted =
             !m_data.UnwantedWords.IsEmpty() && m_data.UnwantedWords.IndexOf(text) >= 0;
         if (phrase && !unwanted && (keys.size() == 1 || IsFunctionWordPhrase(text, m_language)))
