@@ -44,21 +44,30 @@ void BM_WordFrequencies(benchmark::State& state)
 }
 BENCHMARK(BM_WordFrequencies)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Nothing changed: the data is reused and only the shown list is built, with the
-// settings' default flags (phrases, grouped forms, unwanted words first).
+// Nothing changed: the data is reused.
 void BM_WordFrequenciesUnchanged(benchmark::State& state)
+{
+    std::unique_ptr<TDoc> doc = MakeLongDocument(FrequencyPages, TDocVisibility::Hidden);
+    TWordFrequencies data;
+    data.Update(*doc);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data.Update(*doc));
+}
+BENCHMARK(BM_WordFrequenciesUnchanged)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The shown list built anew from kept data, with the settings' default flags (phrases,
+// grouped forms, unwanted words first): a changed flag or unwanted word.
+void BM_FrequencyList(benchmark::State& state)
 {
     std::unique_ptr<TDoc> doc = MakeLongDocument(FrequencyPages, TDocVisibility::Hidden);
     TWordFrequencies data;
     data.Update(*doc);
     const uint8_t flags = TOverusedWordsOptions {}.Flags;
     size_t rows = 0;
-    for (auto _ : state) {
-        data.Update(*doc);
+    for (auto _ : state)
         rows = BuildFrequencyList(data, flags).size();
-    }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_WordFrequenciesUnchanged)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FrequencyList)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
