@@ -19,12 +19,15 @@
 //   docprobe run IN SCRIPT OUT   runs SCRIPT's operations on IN, one a line, and saves
 //                        the result as OUT (.rtf, .doc, .docx, .txt); SCRIPT - reads the
 //                        standard input; docprobe run --help lists the operations
+//   docprobe frequencies FILE   every word and phrase the frequency list counts, with
+//                        its count
 // Errors go to the standard error stream; the exit code is 0 on success, 1 when the
 // document cannot be opened, 2 for a wrong command line, 3 for a script line that
 // cannot run (named by its line number).
 
 #include "OperationScript.h"
 #include "PrintProbe.h"
+#include "FrequenciesProbe.h"
 #include "HyphenationProbe.h"
 #include "SpellProbe.h"
 #include "SpellcheckProbe.h"
@@ -85,6 +88,7 @@ int Usage()
                  "       docprobe spell [--suggest] [--folder DIR] LANG WORD...\n"
                  "       docprobe hyphenate [--data FILE] LANG WORD...\n"
                  "       docprobe words FILE\n"
+                 "       docprobe frequencies FILE\n"
                  "       docprobe spellcheck FILE\n";
     return 2;
 }
@@ -559,7 +563,8 @@ int main(int argc, char** argv)
     } else if (converting ? argc != 4
                           : (argc != 3 || (command != "text" && command != "info" &&
                                            command != "pages" && command != "dump" &&
-                                           command != "words" && command != "spellcheck")))
+                                           command != "words" && command != "spellcheck" &&
+                                           command != "frequencies")))
         return Usage();
 
     // Hidden documents keep no undo history: a script's document is a shown one.
@@ -597,6 +602,8 @@ int main(int argc, char** argv)
         return PrintWordUnits(doc);
     else if (command == "spellcheck")
         return PrintSpellcheckMarks(doc);
+    else if (command == "frequencies")
+        return PrintWordFrequencies(doc);
     else
         PrintInfo(doc, options.Format);
     return 0;
