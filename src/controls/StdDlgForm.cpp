@@ -22,7 +22,14 @@ void TStdDlgForm::reject()
 
 void TStdDlgForm::DlgButtonClick(QObject* sender)
 {
-    if (!qobject_cast<TDlgButton*>(sender))
+    const bool rowButton = qobject_cast<TDlgButton*>(sender) != nullptr;
+    if (rowButton && m_dlgButtons->LastClicked() != bkOk)
+        return;
+    if (!ValidateOnOk()) {
+        SetModalResult(0);
+        return;
+    }
+    if (!rowButton)
         accept();
 }
 

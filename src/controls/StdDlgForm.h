@@ -22,8 +22,11 @@ public slots:
 protected:
     // Runs for every press of a row button (the row's LastClicked tells which);
     // dialogs override it to act on OK, Cancel and Apply. Other senders, such as a
-    // list whose double-click is bound here too, close the dialog as OK.
+    // list whose double-click is bound here too, close the dialog as OK. OK (by either)
+    // first asks ValidateOnOk: a refusal keeps the dialog open.
     virtual void DlgButtonClick(QObject* sender);
+    // The checks of OK; each reports what it refuses. True lets the dialog close.
+    virtual bool ValidateOnOk() { return true; }
 
     void resizeEvent(QResizeEvent* event) override;
 

@@ -621,19 +621,6 @@ bool TFontFormatForm::ValidateForm()
     return m_manager.ValidateAll();
 }
 
-void TFontFormatForm::DlgButtonClick(QObject* sender)
-{
-    const bool ok = !qobject_cast<TDlgButton*>(sender) || DlgButtons().LastClicked() == bkOk;
-    if (!ok)
-        return;
-    if (!ValidateForm()) {
-        SetModalResult(0);
-        return;
-    }
-    if (!qobject_cast<TDlgButton*>(sender))
-        accept();
-}
-
 void TFontFormatForm::CopyBtnClick()
 {
     if (!ValidateForm())

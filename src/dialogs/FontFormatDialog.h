@@ -75,7 +75,7 @@ public:
     bool ValidateForm();
 
 protected:
-    void DlgButtonClick(QObject* sender) override;
+    bool ValidateOnOk() override { return ValidateForm(); }
 
 private:
     void BuildFontPage(QWidget* page);

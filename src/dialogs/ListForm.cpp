@@ -776,19 +776,6 @@ bool TListForm::ValidateLevelEdits()
     return true;
 }
 
-void TListForm::DlgButtonClick(QObject* sender)
-{
-    const bool ok = !qobject_cast<TDlgButton*>(sender) || DlgButtons().LastClicked() == bkOk;
-    if (!ok)
-        return;
-    if (!ValidateLevelEdits()) {
-        SetModalResult(0);
-        return;
-    }
-    if (!qobject_cast<TDlgButton*>(sender))
-        accept();
-}
-
 void TListForm::TakeResult()
 {
     int32_t level = 0;

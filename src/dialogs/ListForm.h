@@ -80,7 +80,7 @@ public:
     QToolButton* CommandButton(int32_t command) const;
 
 protected:
-    void DlgButtonClick(QObject* sender) override;
+    bool ValidateOnOk() override { return ValidateLevelEdits(); }
 
 private:
     // TListFormHost

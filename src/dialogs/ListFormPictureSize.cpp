@@ -94,13 +94,12 @@ void TBulPicSizeFrm::Refresh()
     m_preview->update();
 }
 
-void TBulPicSizeFrm::DlgButtonClick(QObject* sender)
+bool TBulPicSizeFrm::ValidateOnOk()
 {
-    const bool ok = !qobject_cast<TDlgButton*>(sender) || DlgButtons().LastClicked() == bkOk;
-    if (ok && m_fixed->isChecked() && !m_size->IsValid()) {
-        m_size->ReportInvalid();
-        SetModalResult(0);
-    }
+    if (!m_fixed->isChecked() || m_size->IsValid())
+        return true;
+    m_size->ReportInvalid();
+    return false;
 }
 
 bool ShowBulletPictureSize(TListLevel& level, TDoc& doc, QWidget* owner)

@@ -24,7 +24,7 @@ public:
     int32_t ChosenSize() const;
 
 protected:
-    void DlgButtonClick(QObject* sender) override;
+    bool ValidateOnOk() override;
 
 private:
     void Refresh();

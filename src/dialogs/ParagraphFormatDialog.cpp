@@ -360,17 +360,9 @@ void TParagraphFormatForm::SetDataToControls()
     m_pasteBtn->setEnabled(ParFormatClipboard().Present);
 }
 
-void TParagraphFormatForm::DlgButtonClick(QObject* sender)
+bool TParagraphFormatForm::ValidateOnOk()
 {
-    const bool ok = !qobject_cast<TDlgButton*>(sender) || DlgButtons().LastClicked() == bkOk;
-    if (!ok)
-        return;
-    if (!m_manager.ValidateAll()) {
-        SetModalResult(0);
-        return;
-    }
-    if (!qobject_cast<TDlgButton*>(sender))
-        accept();
+    return m_manager.ValidateAll();
 }
 
 void TParagraphFormatForm::CopyBtnClick()

@@ -57,7 +57,7 @@ public:
     void SetUndefinedState(QWidget* control);
 
 protected:
-    void DlgButtonClick(QObject* sender) override;
+    bool ValidateOnOk() override;
 
 private:
     QWidget* BuildIndentsPage();
